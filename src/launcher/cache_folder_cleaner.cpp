@@ -33,9 +33,11 @@ bool CleanOpenFolder(int fd, const std::string& path, const CacheTraceSink& trac
             trace(TraceDeleteFailed(name, errno));
             continue;
         }
-        // A link's own mode cannot be changed and does not matter.
-        if (!S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
-            fchmodat(at, name.c_str(), (st.st_mode & 07777) | S_IWUSR, 0);
+        // A link's own mode cannot be changed and does not matter. A folder
+        // also needs read and search rights for its content to be listed.
+        const mode_t needed = S_ISDIR(st.st_mode) ? S_IRWXU : S_IWUSR;
+        if (!S_ISLNK(st.st_mode) && (st.st_mode & needed) != needed) {
+            fchmodat(at, name.c_str(), (st.st_mode & 07777) | needed, 0);
         }
         if (S_ISDIR(st.st_mode)) {
             trace(TraceFolderStart(full));
