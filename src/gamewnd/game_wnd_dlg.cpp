@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/input_focus.h"
 #include "ui/dialog_base.h"
 
 namespace vostra {
 namespace {
 
 constexpr auto kWatchdogPeriod = std::chrono::milliseconds(1000);
+// How long after a click in the page the frame may not keep the focus.
+constexpr gint64 kRefocusAfterClickUs = 1000 * 1000;
 
 Display* GdkXDisplay() { return GDK_DISPLAY_XDISPLAY(gdk_display_get_default()); }
 
@@ -74,6 +77,7 @@ void CGameWndDlg::OnInitDialog() {
     m_pWindow = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_window_set_title(GTK_WINDOW(m_pWindow), "Vostra");
     m_signals.Connect(m_pWindow, "destroy", G_CALLBACK(&CGameWndDlg::OnWindowDestroyed), this);
+    m_signals.Connect(m_pWindow, "focus-out-event", G_CALLBACK(&CGameWndDlg::OnFocusOut), this);
     if (m_hFrameWnd != 0) {
         m_pView = std::make_unique<CMyHtmlView>();
         if (!m_pView->Create(GTK_CONTAINER(m_pWindow))) m_pView.reset();
@@ -156,10 +160,32 @@ void CGameWndDlg::TakeFocus(guint32 time) {
     // back between the two).
     GdkWindow* own = m_pWindow != nullptr ? gtk_widget_get_window(m_pWindow) : nullptr;
     if (own == nullptr) return;
+    m_nLastClickUs = g_get_monotonic_time();
     GdkDisplay* display = gdk_display_get_default();
     gdk_x11_display_error_trap_push(display);
     XSetInputFocus(GdkXDisplay(), GDK_WINDOW_XID(own), RevertToParent, time);
     gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+gboolean CGameWndDlg::OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self) {
+    // A window manager answers the click in the page by activating the
+    // frame, whose toolkit then focuses a window of the frame's own; that
+    // can come after our own focus request of the same click, and the
+    // player's keys would go to the frame. Right after a click, a focus
+    // that moved from here to the frame itself comes back. A focus that
+    // went to any other program stays there.
+    auto* dlg = static_cast<CGameWndDlg*>(self);
+    if (g_get_monotonic_time() - dlg->m_nLastClickUs > kRefocusAfterClickUs) return FALSE;
+    GdkWindow* own = dlg->m_pWindow != nullptr ? gtk_widget_get_window(dlg->m_pWindow) : nullptr;
+    if (own == nullptr) return FALSE;
+    GdkDisplay* display = gdk_window_get_display(own);
+    if (!InputFocusIsWithin(display, dlg->m_hFrameWnd) || InputFocusIsWithin(display, GDK_WINDOW_XID(own))) {
+        return FALSE;
+    }
+    gdk_x11_display_error_trap_push(display);
+    XSetInputFocus(GdkXDisplay(), GDK_WINDOW_XID(own), RevertToParent, CurrentTime);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return FALSE;
 }
 
 void CGameWndDlg::StartFrameWatchdog() {

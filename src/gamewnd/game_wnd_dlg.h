@@ -50,6 +50,7 @@ private:
     void Fit(bool full);
     void OnClose();
     void TakeFocus(guint32 time);
+    static gboolean OnFocusOut(GtkWidget*, GdkEventFocus*, gpointer self);
     void StartFrameWatchdog();
     static void OnWindowDestroyed(GtkWidget* widget, gpointer self);
 
@@ -58,6 +59,7 @@ private:
     std::string m_strGameUrl;
 
     GtkWidget* m_pWindow = nullptr;
+    gint64 m_nLastClickUs = 0;  // monotonic time of the last button event in the page
     ui::CModalLoop m_loop;
     CWindowMessageReceiver m_receiver;
     ui::CSignalGroup m_signals;

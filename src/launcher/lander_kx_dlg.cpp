@@ -9,6 +9,7 @@
 #include "app/resource_strings.h"
 #include "login/game_window_line.h"
 #include "login/lander_login.h"
+#include "platform/input_focus.h"
 #include "platform/known_folders.h"
 #include "platform/process_spawn.h"
 #include "platform/web_engine.h"
@@ -293,8 +294,10 @@ void CLander_KxDlg::ConfirmExit() {
 
 bool CLander_KxDlg::IsTopParentActive() const {
     // The frame counts as active while the game window inside it has the
-    // focus too: X reports focus in a child window to its toplevel.
-    return m_pWindow != nullptr && gtk_window_is_active(GTK_WINDOW(m_pWindow));
+    // focus too; a hot key's own grab does not make it inactive.
+    if (m_pWindow == nullptr || !gtk_widget_get_visible(m_pWindow)) return false;
+    GdkWindow* own = gtk_widget_get_window(m_pWindow);
+    return own != nullptr && InputFocusIsWithin(gdk_window_get_display(own), GDK_WINDOW_XID(own));
 }
 
 void CLander_KxDlg::OnActiveChanged(GObject*, GParamSpec*, gpointer self) {
@@ -343,11 +346,13 @@ void CLander_KxDlg::ShowAndActivate() {
 void CLander_KxDlg::AddTrayIcon() {
     m_tray.Add(
         LoadResString(IDS_PRODUCT_TITLE), [this](int, int, guint32) { ShowAndActivate(); },
-        [this](int x, int y, guint32 time) { OnTrayMenu(x, y, time); });
+        [this](int x, int y, guint32) { OnTrayMenu(x, y); });
 }
 
-void CLander_KxDlg::OnTrayMenu(int x, int y, guint32 time) {
-    ShowTrayMenu(x, y, time, [this](int id) { OnCommand(id); });
+void CLander_KxDlg::OnTrayMenu(int x, int y) {
+    // No activation of the frame first: the menu's own grab closes it on a
+    // click elsewhere, and a hidden frame must stay hidden.
+    ShowTrayMenu(x, y, [this](int id) { OnCommand(id); });
 }
 
 void CLander_KxDlg::StartCacheCleaning() {
@@ -427,6 +432,11 @@ gboolean CLander_KxDlg::OnButtonPress(GtkWidget* widget, GdkEventButton* event, 
     auto* dlg = static_cast<CLander_KxDlg*>(self);
     if (event->button != GDK_BUTTON_PRIMARY || event->window != gtk_widget_get_window(widget)) {
         return FALSE;
+    }
+    // Without a window manager nobody else gives a clicked window the
+    // keyboard; the frame takes it, as the game window below it does.
+    if (event->type == GDK_BUTTON_PRESS && !dlg->HasWindowManager()) {
+        gdk_window_focus(gtk_widget_get_window(widget), event->time);
     }
     if (event->type == GDK_2BUTTON_PRESS) {
         dlg->m_bDragArmed = false;

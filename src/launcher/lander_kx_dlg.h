@@ -94,7 +94,7 @@ private:
     bool HasWindowManager() const;
     long OnWindowMessage(const WindowMessage& msg);
     void AddTrayIcon();
-    void OnTrayMenu(int x, int y, guint32 time);
+    void OnTrayMenu(int x, int y);
     static void OnActiveChanged(GObject*, GParamSpec*, gpointer self);
 
     static gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer self);

@@ -28,19 +28,10 @@ GdkPixbuf* LoadTrayPicture() {
 
 struct MenuRun {
     GtkWidget* menu = nullptr;
-    int x = 0, y = 0;
     int chosen = 0;
     std::function<void(int)> on_command;
 };
 
-void PlaceMenu(GtkMenu*, gint* x, gint* y, gboolean* push_in, gpointer data) {
-    const auto* run = static_cast<const MenuRun*>(data);
-    *x = run->x - kMenuLeftOfPointer;
-    *y = run->y;
-    // The toolkit clamps the menu into the monitor's work area; pushed in
-    // instead, it would scroll a menu that starts above a top panel.
-    *push_in = FALSE;
-}
 
 void OnItemActivated(GtkMenuItem* item, gpointer data) {
     auto* run = static_cast<MenuRun*>(data);
@@ -72,7 +63,6 @@ void TrayIcon::Add(const std::string& tip, ClickHandler on_left_press,
                                  : gtk_status_icon_new_from_icon_name("applications-games");
     if (picture != nullptr) g_object_unref(picture);
     gtk_status_icon_set_tooltip_text(m_pIcon, tip.c_str());
-    gtk_status_icon_set_title(m_pIcon, tip.c_str());
     gtk_status_icon_set_visible(m_pIcon, TRUE);
     G_GNUC_END_IGNORE_DEPRECATIONS
     m_signals.Connect(m_pIcon, "button-press-event", G_CALLBACK(&TrayIcon::OnPress), this);
@@ -109,7 +99,7 @@ gboolean TrayIcon::OnRelease(GtkStatusIcon*, GdkEventButton* event, gpointer sel
     return TRUE;
 }
 
-void ShowTrayMenu(int x, int y, guint32 time, std::function<void(int id)> on_command) {
+void ShowTrayMenu(int x, int y, std::function<void(int id)> on_command) {
     static constexpr struct {
         int id;
         const char* text;
@@ -117,8 +107,6 @@ void ShowTrayMenu(int x, int y, guint32 time, std::function<void(int id)> on_com
                   {ID_TRAY_CLEAN_CACHE, "清理缓存"},
                   {ID_TRAY_EXIT, "退出"}};
     auto* run = new MenuRun;
-    run->x = x;
-    run->y = y;
     run->on_command = std::move(on_command);
     run->menu = gtk_menu_new();
     g_object_ref_sink(run->menu);
@@ -130,9 +118,19 @@ void ShowTrayMenu(int x, int y, guint32 time, std::function<void(int id)> on_com
     }
     gtk_widget_show_all(run->menu);
     g_signal_connect(run->menu, "deactivate", G_CALLBACK(OnMenuDeactivated), run);
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    gtk_menu_popup(GTK_MENU(run->menu), nullptr, nullptr, PlaceMenu, run, 3, time);
-    G_GNUC_END_IGNORE_DEPRECATIONS
+
+    // Anchored to the point (x - 130, y) of the root window. Where the
+    // menu would leave the screen's work area the toolkit moves it in
+    // sideways, or opens it above the pointer (a tray at the bottom); it
+    // never pushes it down off a panel at the top, whose tray the pointer
+    // is on: there the menu's top stays at the pointer.
+    g_object_set(run->menu, "anchor-hints", GDK_ANCHOR_SLIDE_X | GDK_ANCHOR_FLIP_Y, "rect-anchor-dx",
+                 0, "rect-anchor-dy", 0, nullptr);
+    const GdkRectangle anchor{x - kMenuLeftOfPointer, y, 1, 1};
+    GdkEvent* trigger = gtk_get_current_event();
+    gtk_menu_popup_at_rect(GTK_MENU(run->menu), gdk_get_default_root_window(), &anchor,
+                           GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    if (trigger != nullptr) gdk_event_free(trigger);
 }
 
 }  // namespace vostra

@@ -6,8 +6,9 @@
 //
 // The tray menu (ShowTrayMenu) has the three commands "隐藏/显示(F10)",
 // "清理缓存" and "退出"; it opens with its left edge 130 pixels left of
-// the pointer and its top at the pointer, moved up by the toolkit where it
-// would leave the monitor.
+// the pointer and its top at the pointer, moved in sideways where it would
+// leave the screen and opened above the pointer where it would run off the
+// bottom.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -49,8 +50,9 @@ private:
     ui::CSignalGroup m_signals;
 };
 
-// Pops the tray menu up at (x - 130, y); the chosen item's id goes to
-// `on_command` (on the GUI thread, after the menu has closed).
-void ShowTrayMenu(int x, int y, guint32 time, std::function<void(int id)> on_command);
+// Pops the tray menu up for the pointer at (x, y); the chosen item's id goes to `on_command` (on the GUI
+// thread, after the menu has closed). Called from the click's handler,
+// whose event the menu's grab takes as its trigger.
+void ShowTrayMenu(int x, int y, std::function<void(int id)> on_command);
 
 }  // namespace vostra

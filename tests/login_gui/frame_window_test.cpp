@@ -1,53 +1,13 @@
 // The launcher's frame after the hand-over, on a real X display (bare and
 // under openbox): its place over the work area, its strip and buttons, the
 // game window inside it, its window states, and how the run ends.
-#include "login_window_fixture.h"
+#include "frame_fixture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace vostra::test {
 namespace {
-
-// Button places in the strip for client width R (x = R - offset, y = 3).
-constexpr int kCloseOffset = 28, kMinimizeOffset = 86;
-constexpr int kFullScreenOffset = 192, kNewServerOffset = 531;
-
-class Frame : public LoginWindow {
-protected:
-    // The demo server, the launcher, a login, and the frame that follows
-    // (with the game page on screen when `with_game`); 0 when it failed.
-    unsigned long OpenFrame(bool with_game) {
-        StartServer();
-        if (HasFatalFailure()) return 0;
-        StartLauncher();
-        if (HasFatalFailure()) return 0;
-        const unsigned long frame = LogInToTheFrame();
-        if (frame != 0 && with_game && !WaitForScreenColour(100, 80, kGameMarker)) {
-            ADD_FAILURE() << "no game page in the frame";
-            return 0;
-        }
-        return frame;
-    }
-
-    void ClickButton(unsigned long frame, int offset, int width, int height) {
-        const Box f = RectOf(frame);
-        ClickAt(frame, f.width - offset + width / 2, 3 + height / 2);
-    }
-    void DoubleClickAt(unsigned long window, int x, int y) {
-        const Box b = RectOf(window);
-        Xdo("mousemove " + std::to_string(b.x + x) + " " + std::to_string(b.y + y));
-        Sleep(150);
-        Xdo("click --repeat 2 --delay 60 1");
-    }
-    void AnswerQuestion(bool ok) {
-        const unsigned long box = WaitForQuestion();
-        ASSERT_NE(box, 0u) << "no question";
-        Sleep(300);
-        ClickInBox(box, ok ? ui::msgbox::OkRect() : ui::msgbox::CancelRect());
-        EXPECT_TRUE(WaitGone(box));
-    }
-};
 
 // After the hand-over: the frame over the work area, its strip, the game
 // window inside it below the strip, the game page signed in with the
@@ -95,9 +55,6 @@ TEST_F(Frame, CarriesTheGameWindowAndExitsCleanly) {
     EXPECT_TRUE(WaitForNoDescendants(server_.pid(), 5000).empty()) << "processes left behind";
 }
 
-
-// The game window (a popup titled "Vostra") inside the frame.
-unsigned long GameWindowId() { return FindWindowByTitle("Vostra", 20000); }
 
 // A dock window along the screen's left edge that reserves its width with
 // a strut, as a desktop panel does; gone with the object.

@@ -1,19 +1,22 @@
 #!/bin/sh
-# run-with-xvfb.sh [--wm openbox] [--compositor xcompmgr] COMMAND [ARGS...]
+# run-with-xvfb.sh [--wm openbox] [--compositor xcompmgr] [--tray trayer] COMMAND [ARGS...]
 #
 # Runs COMMAND on a private X server (Xvfb, 1600x900, 24 bit) on a free
 # display, optionally with the openbox window manager and a compositing
 # manager, then stops them all. The window tests run once each way: window
 # managers change focus and placement, a compositor turns window opacity
-# on, and every setup must pass.
+# on, and every setup must pass. A tray (trayer, an XEmbed system tray)
+# sits at the screen's top right when asked for, as a desktop panel's does.
 set -eu
 
 WM=""
 COMPOSITOR=""
+TRAY=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --wm) WM="$2"; shift 2 ;;
         --compositor) COMPOSITOR="$2"; shift 2 ;;
+        --tray) TRAY="$2"; shift 2 ;;
         *) break ;;
     esac
 done
@@ -29,7 +32,9 @@ export DISPLAY=":$NUMBER"
 
 WM_PID=""
 COMPOSITOR_PID=""
+TRAY_PID=""
 cleanup() {
+    [ -n "$TRAY_PID" ] && kill "$TRAY_PID" 2>/dev/null
     [ -n "$COMPOSITOR_PID" ] && kill "$COMPOSITOR_PID" 2>/dev/null
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     kill "$XVFB_PID" 2>/dev/null
@@ -55,6 +60,13 @@ if [ -n "$COMPOSITOR" ]; then
     sleep 0.5
 fi
 
+if [ -n "$TRAY" ]; then
+    # The tests wait for its selection (_NET_SYSTEM_TRAY_S0) themselves.
+    "$TRAY" --edge top --align right --widthtype request --height 24 \
+        --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
+    TRAY_PID=$!
+fi
+
 # GTK under a bare server: no accessibility bus, no session bus services.
 export NO_AT_BRIDGE=1
 export GTK_A11Y=none
@@ -62,4 +74,5 @@ export GTK_A11Y=none
 # outlives the test.
 export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
 export VOSTRA_UI_WM="${WM:-none}${COMPOSITOR:+-$COMPOSITOR}"
+export VOSTRA_UI_TRAY="${TRAY:-none}"
 "$@"

@@ -101,8 +101,10 @@ std::string PlayLinkFor(const std::string& mac) {
 void RegisterGamePage(httplib::Server& server, const DemoOptions&) {
     server.Get(kGamePagePath, [](const httplib::Request& req, httplib::Response& res) {
         CountRequest(Route::kGamePage);
+        const bool session = HasSession(req);
+        if (session) CountRequest(Route::kGamePageSignedIn);
         res.set_content(GamePageHtml(req.get_param_value("user"), req.get_param_value("mac"),
-                                     HasSession(req)),
+                                     session),
                         "text/html; charset=utf-8");
     });
     server.Get(kGuidePagePattern, [](const httplib::Request& req, httplib::Response& res) {

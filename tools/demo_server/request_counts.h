@@ -16,6 +16,7 @@ enum class Route {
     kDownload,   // GET of the client download
     kStatic,     // GET of the game page's script or pictures (a 304 too)
     kGuide,      // GET of the guide page
+    kGamePageSignedIn,  // GET of the game page with the login's session cookie
     kCount,
 };
 

@@ -1,0 +1,235 @@
+// The tray icon in a real XEmbed tray (trayer at the screen's top edge,
+// started by run-with-xvfb.sh --tray): a left click shows the hidden frame,
+// the menu opens beside the pointer, and its three commands.
+#include "frame_fixture.h"
+
+#include <X11/Xatom.h>
+
+#include <functional>
+
+namespace vostra::test {
+namespace {
+
+constexpr char kPleaseWait[] = "缓存清理中，请稍后……";
+
+// Walks every window below `w` depth first; stops when `visit` says so.
+bool WalkWindows(Display* d, Window w, const std::function<bool(Window)>& visit) {
+    if (visit(w)) return true;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count) == 0) return false;
+    bool found = false;
+    for (unsigned int i = 0; i < count && !found; ++i) found = WalkWindows(d, children[i], visit);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+bool HasProperty(Display* d, Window w, Atom property) {
+    int count = 0;
+    Atom* atoms = XListProperties(d, w, &count);
+    bool has = false;
+    for (int i = 0; i < count && !has; ++i) has = atoms[i] == property;
+    if (atoms != nullptr) XFree(atoms);
+    return has;
+}
+
+bool Viewable(Display* d, Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, w, &a) != 0 && a.map_state == IsViewable;
+}
+
+// The box in screen coordinates of the first viewable window the test
+// accepts; width 0 when none.
+Box FindViewableBox(const std::function<bool(Display*, Window)>& accept) {
+    Box box;
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return box;
+    WalkWindows(d, DefaultRootWindow(d), [&](Window w) {
+        if (!Viewable(d, w) || !accept(d, w)) return false;
+        XWindowAttributes a;
+        XGetWindowAttributes(d, w, &a);
+        Window child = 0;
+        XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &box.x, &box.y, &child);
+        box.width = a.width;
+        box.height = a.height;
+        return true;
+    });
+    XCloseDisplay(d);
+    return box;
+}
+
+// The launcher's icon: the one window a tray has embedded (it carries
+// _XEMBED_INFO).
+Box TrayIconBox() {
+    return FindViewableBox([](Display* d, Window w) {
+        return HasProperty(d, w, XInternAtom(d, "_XEMBED_INFO", False));
+    });
+}
+
+// An open popup menu (override-redirect, typed as a popup menu).
+Box PopupMenuBox() {
+    return FindViewableBox([](Display* d, Window w) {
+        XWindowAttributes a;
+        if (XGetWindowAttributes(d, w, &a) == 0 || !a.override_redirect) return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool menu = false;
+        if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), 0, 8, False,
+                               XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr) {
+            const Atom want = XInternAtom(d, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+            for (unsigned long i = 0; i < count && !menu; ++i) menu = reinterpret_cast<Atom*>(data)[i] == want;
+        }
+        if (data != nullptr) XFree(data);
+        return menu;
+    });
+}
+
+bool TrayRuns() {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return false;
+    bool owned = false;
+    for (int waited = 0; waited < 5000 && !owned; waited += 100) {
+        owned = XGetSelectionOwner(d, XInternAtom(d, "_NET_SYSTEM_TRAY_S0", False)) != 0;
+        if (!owned) Sleep(100);
+    }
+    XCloseDisplay(d);
+    return owned;
+}
+
+class Tray : public Frame {
+protected:
+    void SetUp() override {
+        Frame::SetUp();
+        if (IsSkipped()) return;
+        if (!TrayRuns()) GTEST_SKIP() << "needs an XEmbed tray (run-with-xvfb.sh --tray trayer)";
+    }
+
+    Box WaitForIcon() {
+        Box icon;
+        for (int waited = 0; waited < 10000 && icon.width == 0; waited += 200) {
+            icon = TrayIconBox();
+            if (icon.width == 0) Sleep(200);
+        }
+        return icon;
+    }
+
+    // Right-clicks the icon; the menu that opens (width 0 when none).
+    Box OpenMenu(const Box& icon) {
+        const int px = icon.x + icon.width / 2, py = icon.y + icon.height / 2;
+        Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py));
+        Sleep(200);
+        Xdo("click 3");
+        Box menu;
+        for (int waited = 0; waited < 5000 && menu.width == 0; waited += 100) {
+            Sleep(100);
+            menu = PopupMenuBox();
+        }
+        return menu;
+    }
+
+    void HideByButton(unsigned long frame) {
+        ClickButton(frame, kBossKeyOffset, 97, 24);
+        ASSERT_TRUE(WaitGone(frame));
+    }
+
+    // Without a window manager nothing keeps a panel's strut free: the
+    // maximised frame covers the tray, so it is hidden before the icon is
+    // clicked. With one, the frame stays as it is.
+    void UncoverTray(unsigned long frame) {
+        if (!WmRuns() && WindowViewable(frame)) HideByButton(frame);
+    }
+
+    std::string CacheFolder() const { return Home() + "/.cache/orbix/vstr/webcache"; }
+
+    void FillCache(int files) {
+        for (int i = 0; i < files; ++i) {
+            const std::string dir = CacheFolder() + "/filler/d" + std::to_string(i % 100);
+            if (i < 100) fs::create_directories(dir);
+            WriteFile(dir + "/f" + std::to_string(i), "cached body");
+        }
+    }
+
+    // Clicks the menu's item `index` of three.
+    void ChooseItem(const Box& menu, int index) {
+        const int y = menu.y + menu.height * (2 * index + 1) / 6;
+        Xdo("mousemove " + std::to_string(menu.x + menu.width / 2) + " " + std::to_string(y));
+        Sleep(300);
+        Xdo("click 1");
+        Sleep(300);
+    }
+};
+
+TEST_F(Tray, IconShowsTheFrameAndItsMenuCommandsWork) {
+    const unsigned long frame = OpenFrame(true);
+    ASSERT_NE(frame, 0u);
+    const Box icon = WaitForIcon();
+    ASSERT_GT(icon.width, 0) << "no icon in the tray";
+    EXPECT_LT(icon.y, 40) << "the icon is not in the tray at the top";
+    const int px = icon.x + icon.width / 2, py = icon.y + icon.height / 2;
+
+    // A left click brings back a frame the boss button hid.
+    HideByButton(frame);
+    Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py));
+    Sleep(200);
+    Xdo("click 1");
+    EXPECT_TRUE(WaitViewable(frame)) << "a left click on the icon did not show the frame";
+
+    // The menu: its left edge 130 pixels left of the pointer (moved in
+    // where the screen ends), its top at the pointer's height, over the
+    // panel the tray sits in.
+    UncoverTray(frame);
+    Box menu = OpenMenu(icon);
+    ASSERT_GT(menu.width, 0) << "no menu";
+    Screenshot("tray-menu");
+    EXPECT_EQ(menu.x, std::min(px - 130, 1600 - menu.width));
+    EXPECT_EQ(menu.y, py);
+
+    // Hide/show, from whichever state the frame is in.
+    const bool shown = WindowViewable(frame);
+    ChooseItem(menu, 0);
+    EXPECT_TRUE(shown ? WaitGone(frame) : WaitViewable(frame)) << "hide/show did nothing";
+    UncoverTray(frame);
+    menu = OpenMenu(icon);
+    ASSERT_GT(menu.width, 0);
+    ChooseItem(menu, 0);
+    EXPECT_TRUE(WaitViewable(frame)) << "hide/show did not show the hidden frame";
+    UncoverTray(frame);
+
+    // Clean the cache, over a folder full enough for the overlay to be
+    // seen: it comes and goes.
+    FillCache(20000);
+    menu = OpenMenu(icon);
+    ASSERT_GT(menu.width, 0);
+    ChooseItem(menu, 1);
+    const unsigned long overlay = FindWindowByTitle(kPleaseWait, 10000);
+    EXPECT_NE(overlay, 0u) << "the cache command showed no overlay";
+    if (overlay != 0) {
+        Screenshot("tray-cache-overlay");
+        EXPECT_TRUE(WaitGone(overlay, 60000));
+    }
+    EXPECT_NE(launcher_->Err().find("临时文件夹路径为:"), std::string::npos);
+    EXPECT_FALSE(fs::exists(CacheFolder() + "/filler"));
+
+    // Exit, answered No: the launcher and its icon stay; then Yes ends it.
+    UncoverTray(frame);
+    menu = OpenMenu(icon);
+    ASSERT_GT(menu.width, 0);
+    ChooseItem(menu, 2);
+    AnswerQuestion(false);
+    EXPECT_TRUE(launcher_->Running());
+    Sleep(500);
+    EXPECT_GT(TrayIconBox().width, 0) << "No took the icon away";
+    UncoverTray(frame);
+    menu = OpenMenu(icon);
+    ASSERT_GT(menu.width, 0);
+    ChooseItem(menu, 2);
+    AnswerQuestion(true);
+    EXPECT_EQ(launcher_->Wait(15000), 0) << launcher_->Err();
+    EXPECT_TRUE(WaitForNoDescendants(server_.pid(), 5000).empty()) << "processes left behind";
+}
+
+}  // namespace
+}  // namespace vostra::test
