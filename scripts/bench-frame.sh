@@ -52,7 +52,6 @@ TEMPLATE="$WORK/tree"
 python3 - "$TEMPLATE" <<'PY'
 import os, sys
 root = sys.argv[1]
-files = 0
 for a in range(20):
     for b in range(10):
         d = os.path.join(root, "a%02d" % a, "b%02d" % b)
@@ -60,7 +59,6 @@ for a in range(20):
         for f in range(100):
             with open(os.path.join(d, "entry%03d.bin" % f), "wb") as out:
                 out.write(b"x" * (64 + f))
-            files += 1
         # desktop.ini in several spellings, kept at every level
         with open(os.path.join(d, "desktop.ini" if b % 2 else "Desktop.INI"), "w") as out:
             out.write("[.ShellClassInfo]\n")
@@ -73,9 +71,7 @@ for a in range(20):
             for f in range(5):
                 with open(os.path.join(ro, "r%d" % f), "w") as out:
                     out.write("r")
-                files += 1
             os.chmod(ro, 0o555)
-print(files, "files", file=sys.stderr)
 PY
 TREE_FILES=$(find "$TEMPLATE" -type f | wc -l)
 

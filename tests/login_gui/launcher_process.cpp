@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -173,15 +174,20 @@ std::string WaitForGameWindowArgument(int timeout_ms) {
 }
 
 std::vector<pid_t> WaitForNoDescendants(pid_t keep, int timeout_ms) {
+    return WaitForNoDescendants(std::vector<pid_t>{keep}, timeout_ms);
+}
+
+std::vector<pid_t> WaitForNoDescendants(const std::vector<pid_t>& keep, int timeout_ms) {
+    const auto kept = [&keep](pid_t p) { return std::find(keep.begin(), keep.end(), p) != keep.end(); };
     std::vector<pid_t> left;
     for (int waited = 0; waited <= timeout_ms; waited += 100) {
-        // Reap what ended, but never the process we keep.
+        // Reap what ended, but never the processes we keep.
         for (pid_t p : Descendants(getpid())) {
-            if (p != keep) waitpid(p, nullptr, WNOHANG);
+            if (!kept(p)) waitpid(p, nullptr, WNOHANG);
         }
         left.clear();
         for (pid_t p : Descendants(getpid())) {
-            if (p != keep) left.push_back(p);
+            if (!kept(p)) left.push_back(p);
         }
         if (left.empty()) break;
         usleep(100000);

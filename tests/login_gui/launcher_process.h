@@ -47,8 +47,10 @@ private:
 void KillDescendants(pid_t keep = -1);
 
 // Waits until no descendant of this process but `keep` runs (orphans that
-// ended are reaped); the pids still running after timeout_ms.
+// ended are reaped); the pids still running after timeout_ms. The second
+// form keeps several (the demo server and a tray of the test's own).
 std::vector<pid_t> WaitForNoDescendants(pid_t keep, int timeout_ms);
+std::vector<pid_t> WaitForNoDescendants(const std::vector<pid_t>& keep, int timeout_ms);
 
 // The command line after the program's path of the game window process
 // among this process's descendants ("-frameWnd=N -gameurl=URL"), waiting

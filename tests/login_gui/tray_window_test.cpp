@@ -4,6 +4,9 @@
 #include "frame_fixture.h"
 
 #include <X11/Xatom.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -87,25 +90,72 @@ Box PopupMenuBox() {
     });
 }
 
-bool TrayRuns() {
+
+bool TrayRuns(int timeout_ms) {
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return false;
-    bool owned = false;
-    for (int waited = 0; waited < 5000 && !owned; waited += 100) {
-        owned = XGetSelectionOwner(d, XInternAtom(d, "_NET_SYSTEM_TRAY_S0", False)) != 0;
-        if (!owned) Sleep(100);
+    const Atom selection = XInternAtom(d, "_NET_SYSTEM_TRAY_S0", False);
+    bool owned = XGetSelectionOwner(d, selection) != 0;
+    for (int waited = 0; waited < timeout_ms && !owned; waited += 100) {
+        Sleep(100);
+        owned = XGetSelectionOwner(d, selection) != 0;
     }
     XCloseDisplay(d);
     return owned;
 }
+
+// A tray (trayer at the screen's top right) of the test's own, ended with
+// the object.
+class TrayProcess {
+public:
+    TrayProcess() {
+        pid_ = fork();
+        if (pid_ == 0) {
+            execlp("trayer", "trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
+                   "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~TrayProcess() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    pid_t Pid() const { return pid_; }
+    TrayProcess(const TrayProcess&) = delete;
+    TrayProcess& operator=(const TrayProcess&) = delete;
+
+private:
+    pid_t pid_ = -1;
+};
 
 class Tray : public Frame {
 protected:
     void SetUp() override {
         Frame::SetUp();
         if (IsSkipped()) return;
-        if (!TrayRuns()) GTEST_SKIP() << "needs an XEmbed tray (run-with-xvfb.sh --tray trayer)";
+        // The runner's tray, or one of the test's own (a test before may
+        // have ended the runner's).
+        if (!TrayRuns(2000)) tray_ = std::make_unique<TrayProcess>();
+        if (!TrayRuns(5000)) GTEST_SKIP() << "needs an XEmbed tray (trayer)";
     }
+
+    void TearDown() override {
+        Frame::TearDown();
+        tray_.reset();
+    }
+
+    // Ends the tray that runs and starts another in its place, as when a
+    // desktop's panel restarts.
+    void RestartTray() {
+        tray_.reset();
+        std::system("pkill -x trayer");
+        for (int waited = 0; waited < 5000 && TrayRuns(0); waited += 100) Sleep(100);
+        tray_ = std::make_unique<TrayProcess>();
+    }
+
+    std::unique_ptr<TrayProcess> tray_;
 
     Box WaitForIcon() {
         Box icon;
@@ -161,6 +211,19 @@ protected:
         Sleep(300);
     }
 };
+
+// A tray that restarts takes the icon again without the launcher's help.
+TEST_F(Tray, IconDocksAgainWhenTheTrayRestarts) {
+    const unsigned long frame = OpenFrame(false);
+    ASSERT_NE(frame, 0u);
+    ASSERT_GT(WaitForIcon().width, 0) << "no icon in the tray";
+    RestartTray();
+    ASSERT_TRUE(TrayRuns(5000)) << "the new tray did not start";
+    const Box icon = WaitForIcon();
+    EXPECT_GT(icon.width, 0) << "the icon did not come back to the new tray";
+    EXPECT_LT(icon.y, 40);
+    Screenshot("tray-restarted");
+}
 
 TEST_F(Tray, IconShowsTheFrameAndItsMenuCommandsWork) {
     const unsigned long frame = OpenFrame(true);
@@ -228,7 +291,9 @@ TEST_F(Tray, IconShowsTheFrameAndItsMenuCommandsWork) {
     ChooseItem(menu, 2);
     AnswerQuestion(true);
     EXPECT_EQ(launcher_->Wait(15000), 0) << launcher_->Err();
-    EXPECT_TRUE(WaitForNoDescendants(server_.pid(), 5000).empty()) << "processes left behind";
+    std::vector<pid_t> keep{server_.pid()};
+    if (tray_) keep.push_back(tray_->Pid());
+    EXPECT_TRUE(WaitForNoDescendants(keep, 5000).empty()) << "processes left behind";
 }
 
 }  // namespace

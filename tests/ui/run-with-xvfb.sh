@@ -33,11 +33,12 @@ export DISPLAY=":$NUMBER"
 WM_PID=""
 COMPOSITOR_PID=""
 TRAY_PID=""
+# A helper may be gone already (a test restarts the tray): a failed kill
+# must not stop the cleanup before the server goes.
 cleanup() {
-    [ -n "$TRAY_PID" ] && kill "$TRAY_PID" 2>/dev/null
-    [ -n "$COMPOSITOR_PID" ] && kill "$COMPOSITOR_PID" 2>/dev/null
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
-    kill "$XVFB_PID" 2>/dev/null
+    for pid in $TRAY_PID $COMPOSITOR_PID $WM_PID $XVFB_PID; do
+        kill "$pid" 2>/dev/null || true
+    done
     wait 2>/dev/null || true
 }
 trap cleanup EXIT INT TERM
