@@ -1,0 +1,79 @@
+#!/bin/sh
+# The Debian package end to end: builds it (scripts/package.sh), unpacks it
+# into a temporary root with dpkg -x, checks what lands where (the binary,
+# the start entry under its desktop-file ID, the icons at 48 and 256
+# pixels, the copyright file and the changelog), that its dependencies were
+# computed from the binary, that lintian finds no error, and that the first
+# start of the unpacked binary installs per user within seconds although
+# the operator cannot be reached. Needs a display (run-with-xvfb.sh).
+set -eu
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+WORK=$(mktemp -d /tmp/vostra-package-test-XXXXXX)
+LAUNCHER=""
+cleanup() {
+    [ -n "$LAUNCHER" ] && kill "$LAUNCHER" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+FAILED=0
+check() {
+    if eval "$2"; then
+        echo "ok: $1"
+    else
+        echo "FAILED: $1"
+        FAILED=1
+    fi
+}
+
+DEB=$("$ROOT/scripts/package.sh" 2>"$WORK/package.log" | tail -n 1) || {
+    cat "$WORK/package.log"
+    exit 1
+}
+DEB="$ROOT/$DEB"
+check "package named vostra-launcher_<version>_amd64.deb" \
+    "echo '$DEB' | grep -Eq '/build-package/vostra-launcher_[0-9.]+_amd64\.deb\$'"
+
+dpkg -x "$DEB" "$WORK/root"
+R="$WORK/root/usr"
+ENTRY="$R/share/applications/Orbix网/Vostra/Vostra.desktop"
+check "launcher in /usr/bin" "[ -x '$R/bin/vostra-launcher' ]"
+check "start entry at the per-user entry's desktop-file ID" "[ -f '$ENTRY' ]"
+check "start entry valid" "desktop-file-validate '$ENTRY'"
+ICON=$(sed -n 's/^Icon=//p' "$ENTRY")
+check "icon named by the entry at 48 pixels" \
+    "file '$R/share/icons/hicolor/48x48/apps/$ICON.png' | grep -q '48 x 48'"
+check "icon named by the entry at 256 pixels" \
+    "file '$R/share/icons/hicolor/256x256/apps/$ICON.png' | grep -q '256 x 256'"
+check "copyright file" "[ -s '$R/share/doc/vostra-launcher/copyright' ]"
+check "changelog" "gzip -t '$R/share/doc/vostra-launcher/changelog.gz'"
+check "dependencies from the binary" "dpkg-deb -f '$DEB' Depends | grep -q 'libwebkit2gtk-4.1-0'"
+check "section lintian accepts for /usr/bin" "[ \"\$(dpkg-deb -f '$DEB' Section)\" != games ]"
+lintian "$DEB" >"$WORK/lintian.txt" 2>&1 || true
+check "lintian reports no error" "! grep -q '^E:' '$WORK/lintian.txt'"
+grep -E '^[EW]:' "$WORK/lintian.txt" || true
+
+# The first start of the unpacked binary, the operator out of reach.
+H="$WORK/home"
+mkdir -p "$H"
+start=$(date +%s)
+HOME="$H" XDG_DATA_HOME="$H/.local/share" XDG_CACHE_HOME="$H/.cache" XDG_CONFIG_HOME="$H/.config" \
+    VOSTRA_OPERATOR_URL="http://127.0.0.1:9" WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 \
+    "$R/bin/vostra-launcher" >"$WORK/launcher.out" 2>&1 &
+LAUNCHER=$!
+INSTALLED="$H/.local/share/orbix/vstr"
+i=0
+while [ $i -lt 100 ] && ! [ -f "$H/.local/share/applications/Orbix网/Vostra/Vostra.desktop" ]; do
+    sleep 0.1
+    i=$((i + 1))
+done
+took=$(($(date +%s) - start))
+check "per-user install within seconds (${took} s)" "[ $took -le 10 ]"
+check "installed copy" "cmp -s '$R/bin/vostra-launcher' '$INSTALLED/vostra-launcher'"
+check "settings file unpacked" "[ -f '$INSTALLED/res/systemset.ini' ]"
+check "per-user start entry" "[ -f '$H/.local/share/applications/Orbix网/Vostra/Vostra.desktop' ]"
+check "per-user uninstall entry" "[ -f '$H/.local/share/applications/Orbix网/Vostra/卸载-Vostra.desktop' ]"
+check "launcher still runs (login window up)" "kill -0 $LAUNCHER"
+
+exit $FAILED
