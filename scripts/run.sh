@@ -12,8 +12,9 @@
 # its end. Arguments are passed to the launcher (`run.sh -u` asks the
 # uninstall question).
 #
-# With no display (a fresh server, CI): the headless tour (scripts/tour.sh),
-# which starts its own X server and walks the main flow with screenshots.
+# With no display (a fresh server, CI), or with --tour: the headless tour
+# (scripts/tour.sh), which starts its own X server and walks the main flow
+# with screenshots. --tour-update takes the tour with a self-update first.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -22,6 +23,10 @@ BUILD=build
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOSTRA_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 
+case "${1:-}" in
+    --tour) exec ./scripts/tour.sh "$BUILD" ;;
+    --tour-update) exec ./scripts/tour.sh "$BUILD" --update ;;
+esac
 if [ -z "${DISPLAY:-}" ]; then
     exec ./scripts/tour.sh "$BUILD"
 fi

@@ -1,5 +1,5 @@
 #!/bin/sh
-# tour.sh BUILD_DIR
+# tour.sh BUILD_DIR [--update]
 #
 # The headless tour of the launcher, for a machine without a display (run
 # by ./scripts/run.sh when DISPLAY is unset). Starts its own X server on a
@@ -12,6 +12,12 @@
 # sheet of them all (tour/contact-sheet.png). The last line of its output
 # is the folder's path. Exits 1 when a step was not seen.
 #
+# With --update the demo server first publishes a newer client (a copy of
+# the built launcher stamped 1.0.0.1, its download slowed so that the
+# progress shows): the tour sees the download's progress in the login
+# window, the hand-over, the installed client replaced and started, and
+# the login again as 1.0.0.1, then goes on as usual with it.
+#
 # Where WebKit's bubblewrap sandbox cannot start (a chroot or a container),
 # the tour turns the sandbox off for its own run, after a failed probe, and
 # says so: it shows only the local demo pages.
@@ -19,6 +25,8 @@ set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD=${1:-build}
+UPDATE=""
+[ "${2:-}" = "--update" ] && UPDATE=1
 BENCH="$BUILD/tools/bench"
 TOUR="$ROOT/tour"
 LOGIN_TITLE="Vostra登录器"
@@ -94,6 +102,11 @@ gone() {
     done
     return 1
 }
+# file_version FILE: the FileVersion in the launcher's version record.
+file_version() {
+    objcopy -O binary --only-section=.vostra_version "$1" "$WORK/version-record" 2>/dev/null &&
+        strings -a "$WORK/version-record" | sed -n '3p'
+}
 # geometry ID: sets X Y WIDTH HEIGHT of the window.
 geometry() { eval "$(xdotool getwindowgeometry --shell "$1")"; }
 click_at() {
@@ -144,7 +157,14 @@ if ! "$BUILD/tools/tour/webkit-probe"; then
 fi
 
 # --- The demo operator server ------------------------------------------------
-"$BUILD/tools/demo_server/vostra-demo-server" --port 0 >"$WORK/server.out" 2>"$WORK/server.err" &
+PUBLISH=""
+if [ -n "$UPDATE" ]; then
+    # About five seconds of download for the client as built.
+    size=$(stat -c %s "$BUILD/vostra-launcher")
+    PUBLISH="--publish 1.0.0.1 --publish-rate $((size / 5))"
+fi
+# shellcheck disable=SC2086
+"$BUILD/tools/demo_server/vostra-demo-server" --port 0 $PUBLISH >"$WORK/server.out" 2>"$WORK/server.err" &
 PIDS="$PIDS $!"
 OPERATOR=""
 i=0
@@ -161,6 +181,37 @@ VOSTRA_OPERATOR_URL="$OPERATOR" VOSTRA_TOUR_RUN="$WORK" \
     "$BUILD/vostra-launcher" >"$WORK/launcher.out" 2>"$WORK/launcher.err" &
 LAUNCHER_PID=$!
 
+INSTALLED="$XDG_DATA_HOME/orbix/vstr/vostra-launcher"
+if [ -n "$UPDATE" ]; then
+    # The update: its download runs at the login page's first load.
+    i=0
+    while [ $i -lt 300 ] && ! ls "$XDG_DATA_HOME"/cache/kxvstrtmp.exe.*.part >/dev/null 2>&1; do
+        sleep 0.1
+        i=$((i + 1))
+    done
+    if [ $i -ge 300 ]; then
+        fail "update download"
+    else
+        sleep 1.5
+        shot update-download-progress
+    fi
+    # The hand-over replaces the installed client and starts it: 1.0.0.1.
+    i=0
+    while [ $i -lt 600 ] && [ "$(file_version "$INSTALLED")" != 1.0.0.1 ]; do
+        sleep 0.1
+        i=$((i + 1))
+    done
+    [ $i -lt 600 ] || fail "installed client replaced by 1.0.0.1"
+    # The first launcher has ended; the new one shows the login again.
+    i=0
+    while [ $i -lt 200 ] && kill -0 "$LAUNCHER_PID" 2>/dev/null; do
+        sleep 0.1
+        i=$((i + 1))
+    done
+    LAUNCHER_PID=""
+    sleep 1
+fi
+
 # The login window with the operator's login form.
 LOGIN=$(visible_window "$LOGIN_TITLE" 30)
 if [ -z "$LOGIN" ]; then
@@ -173,7 +224,22 @@ else
     # shows its background at (600, 420) of the popup.
     pixels 30000 "$((LX + 1009)),$((LY + 559))=$FORM_MARKER" || fail "login form"
     sleep 0.5
-    shot login-window
+    if [ -n "$UPDATE" ]; then
+        shot login-after-update
+        # The new client asked the version service as 1.0.0.1 and was told
+        # it is current; the update log has both processes' lines.
+        curl -s "$OPERATOR/demo/stats" | grep -q '^version 2$' || fail "version query of the updated client"
+        LOG="$XDG_DATA_HOME/orbix/vstr/res/update.log"
+        if [ -f "$LOG" ]; then
+            iconv -f UTF-16LE -t UTF-8 "$LOG" | tr -d '\r' >"$TOUR/update.log.txt"
+            say "update log:"
+            sed 's/^/    /' "$TOUR/update.log.txt" >&2
+        else
+            fail "update log"
+        fi
+    else
+        shot login-window
+    fi
     # The account field, then the password, typed as a player does.
     click_at $((LX + 589)) $((LY + 336))
     xdotool type --delay 60 "player1"
@@ -280,17 +346,16 @@ PY
     fi
 fi
 
+# The launcher ends, and the game window within about two seconds.
 i=0
-while kill -0 "$LAUNCHER_PID" 2>/dev/null && [ $i -lt 150 ]; do
-    sleep 0.1
+while [ -n "$(tour_pids)" ] && [ $i -lt 50 ]; do
+    sleep 0.2
     i=$((i + 1))
 done
-if kill -0 "$LAUNCHER_PID" 2>/dev/null; then
-    fail "launcher ends after the exit question"
+if [ -n "$(tour_pids)" ]; then
+    fail "every launcher process ends after the exit question"
 else
     LAUNCHER_PID=""
-    sleep 2.5  # the game window ends within about two seconds of the frame
-    [ -z "$(tour_pids)" ] || fail "no process left behind"
     shot ended
 fi
 

@@ -11,6 +11,7 @@
 #include <regex>
 #include <thread>
 
+#include "app/file_version.h"
 #include "app/resource_strings.h"
 #include "login/login_navigation.h"
 #include "login/login_urls.h"
@@ -488,6 +489,47 @@ TEST_F(DemoPagesDownload, StoppingServerEndsAThrottledDownloadPromptly) {
     download.join();
     EXPECT_LT(took.count(), 5.0);
     EXPECT_LT(body.size(), published_.size());
+}
+
+}  // namespace
+}  // namespace vostra
+
+namespace vostra {
+namespace {
+
+// --publish: the server stamps a copy of a launcher with the version asked
+// for and offers it to older clients only; the download is that copy.
+class DemoPublish : public test::Sandbox {
+protected:
+    void TearDown() override {
+        server_.Stop();
+        test::Sandbox::TearDown();
+    }
+    std::string VersionReply(const std::string& version) {
+        const auto res = httplib::Client(server_.url())
+                             .Get("/getClientVersion.php?p=orbix&g=vstr&v=" + version);
+        return res && res->status == 200 ? res->body : "<no answer>";
+    }
+    test::DemoServerProcess server_;
+};
+
+TEST_F(DemoPublish, StampedCopyOfTheLauncherGoesToOlderClientsOnly) {
+    ASSERT_TRUE(server_.Start({"--publish", "1.0.0.1", "--publish-from", VOSTRA_LAUNCHER_BIN}));
+    EXPECT_EQ(VersionReply("1.0.0.0"), server_.url() + "/download/vstr/kxvstr.exe");
+    EXPECT_EQ(VersionReply("1.0.0.1"), "0");
+    EXPECT_EQ(VersionReply("1.0.0.2"), "0");
+    const auto res = httplib::Client(server_.url()).Get("/download/vstr/kxvstr.exe");
+    ASSERT_TRUE(res && res->status == 200);
+    const std::string copy = Root() + "/downloaded";
+    WriteFile(copy, res->body);
+    EXPECT_EQ(GetFileVersionString(copy), "1.0.0.1");
+    EXPECT_EQ(GetFileVersionString(VOSTRA_LAUNCHER_BIN), "1.0.0.0") << "the original was stamped";
+}
+
+TEST_F(DemoPublish, AFileWithoutVersionRecordIsRefused) {
+    const std::string plain = Root() + "/plain";
+    WriteFile(plain, "not a launcher");
+    EXPECT_FALSE(server_.Start({"--publish", "1.0.0.1", "--publish-from", plain}));
 }
 
 }  // namespace

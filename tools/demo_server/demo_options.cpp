@@ -46,11 +46,14 @@ bool ParseRate(const std::string& text, int64_t& rate) {
 std::string DemoUsage() {
     std::string text =
         "usage: vostra-demo-server [--host ADDR] [--port N] [--client FILE]\n"
+        "                          [--publish VERSION [--publish-from FILE]]\n"
         "                          [--client-rate BYTES_PER_SECOND]\n"
         "                          [--reply TEXT] [--fault NAME]...\n"
         "                          [--auto-login ACCOUNT] [--login-stamp FILE]\n"
         "  --port 0 takes any free port; the first line printed names it.\n"
         "  --client publishes FILE as the newest client (its FileVersion decides).\n"
+        "  --publish publishes a copy of the launcher built beside the server (or of\n"
+        "    --publish-from FILE) stamped with FileVersion VERSION.\n"
         "  --client-rate (or --publish-rate) slows its download; 0: full speed.\n"
         "  --reply answers every version query with TEXT.\n"
         "  --auto-login makes the login page log in as ACCOUNT by itself.\n"
@@ -77,6 +80,10 @@ bool ParseDemoOptions(int argc, char** argv, DemoOptions& out, std::string& erro
             }
         } else if (opt == "--client") {
             out.client_path = value;
+        } else if (opt == "--publish") {
+            out.publish_version = value;
+        } else if (opt == "--publish-from") {
+            out.publish_from = value;
         } else if (opt == "--client-rate" || opt == "--publish-rate") {
             if (!ParseRate(value, out.client_rate)) {
                 error = "bad rate: " + value;

@@ -28,6 +28,10 @@ struct DemoOptions {
     std::string host = "127.0.0.1";
     int port = 18080;             // 0: any free port (printed on start)
     std::string client_path;      // the published client; empty: none
+    // --publish VERSION: publish a copy of `publish_from` (default: the
+    // launcher built beside this server) stamped with VERSION instead.
+    std::string publish_version;
+    std::string publish_from;
     int64_t client_rate = 0;      // bytes per second of its download; 0: unthrottled
     std::optional<std::string> fixed_reply;  // answer every version query with this
     std::set<Fault> faults;

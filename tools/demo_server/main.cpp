@@ -9,10 +9,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "demo_options.h"
 #include "operator_site.h"
+#include "published_client.h"
 #include "stop_signal.h"
 
 namespace {
@@ -49,6 +52,34 @@ int ClosedPort(const std::string& host) {
     if (fd >= 0) close(fd);
     return port;
 }
+
+// For --publish: a stamped copy of the launcher in a folder of its own,
+// removed when the server ends.
+class StampedRelease {
+public:
+    bool Make(DemoOptions& options) {
+        char pattern[] = "/tmp/vostra-demo-release-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) return false;
+        folder_ = pattern;
+        const std::string source = options.publish_from.empty() ? vostra::demo::LauncherBesideServer()
+                                                                : options.publish_from;
+        const std::string target = folder_ + "/vostra-launcher-" + options.publish_version;
+        std::string error;
+        if (!vostra::demo::StampClientCopy(source, target, options.publish_version, error)) {
+            fprintf(stderr, "vostra-demo-server: --publish: %s\n", error.c_str());
+            return false;
+        }
+        options.client_path = target;
+        return true;
+    }
+    ~StampedRelease() {
+        std::error_code ec;
+        if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+    }
+
+private:
+    std::string folder_;
+};
 
 int Serve(const DemoOptions& options, const sigset_t& stop_signals) {
     const auto client = vostra::demo::LoadPublishedClient(options.client_path);
@@ -101,5 +132,7 @@ int main(int argc, char** argv) {
         sigwait(&stop_signals, &sig);
         return 0;
     }
+    StampedRelease release;
+    if (!options.publish_version.empty() && !release.Make(options)) return 1;
     return Serve(options, stop_signals);
 }

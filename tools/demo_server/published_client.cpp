@@ -2,10 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <optional>
 #include <vector>
 
 #include "app/file_version.h"
+#include "app/version_record.h"
 
 namespace vostra::demo {
 namespace {
@@ -55,6 +57,37 @@ bool IsNewerVersion(const std::string& published, const std::string& current) {
     p.resize(std::max(p.size(), cur->size()), 0);
     cur->resize(p.size(), 0);
     return p > *cur;
+}
+
+}  // namespace vostra::demo
+
+namespace vostra::demo {
+
+bool StampClientCopy(const std::string& source, const std::string& target,
+                     const std::string& version, std::string& error) {
+    std::error_code ec;
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+        error = "cannot copy " + source + ": " + ec.message();
+        return false;
+    }
+    std::filesystem::permissions(target, std::filesystem::perms(0755), ec);
+    VersionRecord record;
+    record.translation = std::string("\x04\x08\xa8\x03", 4);  // 0804/03a8, little endian
+    record.strings.emplace_back(FileVersionKey(0x0804, 0x03a8), version);
+    if (!WriteVersionRecord(target, record)) {
+        error = source + " has no version record to stamp";
+        std::filesystem::remove(target, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string LauncherBesideServer() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return "";
+    return (self.parent_path().parent_path().parent_path() / "vostra-launcher").string();
 }
 
 }  // namespace vostra::demo

@@ -16,6 +16,16 @@ struct PublishedClient {
 // Reads the file's size and FileVersion; a missing file publishes nothing.
 PublishedClient LoadPublishedClient(const std::string& path);
 
+// Copies `source` to `target` with its FileVersion stamped to `version`
+// (translation 0804/03a8), as an operator publishes a new release. False
+// with the reason in `error`.
+bool StampClientCopy(const std::string& source, const std::string& target,
+                     const std::string& version, std::string& error);
+
+// The launcher built beside this server: <build>/vostra-launcher for a
+// server at <build>/tools/demo_server/vostra-demo-server.
+std::string LauncherBesideServer();
+
 // True when `published` is a newer dotted version than `current`. A current
 // text that is not a dotted number (no version record, say) counts as older
 // than anything published.
