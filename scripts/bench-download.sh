@@ -86,3 +86,9 @@ BEGIN {
     printf "md5     md5sum: %6.2f s %8.1f MiB/s  peak %7d KiB\n", secs(sm), mib / secs(sm), kib(sm)
     printf "md5       throughput ratio ours/md5sum: %.2f (target >= 0.90)\n", secs(sm) / secs(om)
 }'
+. "$ROOT/scripts/bench-table.sh"
+secs() { echo "$1" | awk '{ printf "%.2f", ($1 < 0.01 ? 0.01 : $1) }'; }
+bench_row "download, $SIZE_MIB MiB on loopback (throughput)" "$(secs "$OURS") s" "curl $(secs "$CURL") s" \
+    "$(awk -v o="$(secs "$OURS")" -v c="$(secs "$CURL")" 'BEGIN { printf "%.2f", c / o }')" ">= 0.9"
+bench_row "MD5 of $SIZE_MIB MiB (throughput)" "$(secs "$OURS_MD5") s" "md5sum $(secs "$SYS_MD5_T") s" \
+    "$(awk -v o="$(secs "$OURS_MD5")" -v c="$(secs "$SYS_MD5_T")" 'BEGIN { printf "%.2f", c / o }')" ">= 0.9"

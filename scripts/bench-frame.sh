@@ -149,6 +149,15 @@ boss_key() {
 BOSS_BARE=$(boss_key none)
 BOSS_OPENBOX=$(boss_key openbox)
 
+. "$ROOT/scripts/bench-table.sh"
+bench_row "cache folder cleaning, $TREE_FILES files" "$OURS ms" "find -delete $FIND ms" "$(ratio "$OURS" "$FIND")" "<= 1.5"
+bench_row "boss key: press to frame hidden (openbox)" "${BOSS_OPENBOX% *} ms" "60 Hz frame 16.7 ms" \
+    "$(ratio "${BOSS_OPENBOX% *}" 16.7)" "<= 1.0"
+bench_row "boss key: press to frame shown (openbox)" "${BOSS_OPENBOX#* } ms" "60 Hz frame 16.7 ms" \
+    "$(ratio "${BOSS_OPENBOX#* }" 16.7)" "<= 1.0"
+bench_row "boss key: press to frame shown (no WM)" "${BOSS_BARE#* } ms" "60 Hz frame 16.7 ms" \
+    "$(ratio "${BOSS_BARE#* }" 16.7)" "<= 1.0"
+
 echo "machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -r)"
 echo "runs: $RUNS (medians)"
 echo

@@ -552,3 +552,14 @@ ratio "launcher USS / chromium USS" "$USS" "$CHROMIUM_USS"
 ratio "game visible after hand-over / bare floor" "$GAME" "$BARE_GAME" 1.2
 ratio "launcher PSS / chromium PSS, with the game" "$GAME_PSS" "$CHROMIUM_GAME_PSS" 0.9
 ratio "launcher USS / chromium USS, with the game" "$GAME_USS" "$CHROMIUM_GAME_USS"
+
+. "$ROOT/scripts/bench-table.sh"
+row() { # FIGURE OURS ANCHOR_NAME ANCHOR UNIT TARGET
+    bench_row "$1" "$2 $5" "$3 $4 $5" "$(awk -v a="$2" -v b="$4" 'BEGIN { printf "%.2f", a / b }')" "$6"
+}
+row "login window on screen" "$WINDOW" zenity "$ZENITY" ms "<= 1.0"
+row "login page visible" "$PAGE" "bare WebKitGTK" "$BARE" ms "<= 1.05"
+row "login page visible (against chromium --app)" "$PAGE" chromium "$CHROMIUM" ms reported
+row "PSS at the login" "$(mib "$PSS")" chromium "$(mib "$CHROMIUM_PSS")" MiB "<= 0.9"
+row "hand-over to the game visible" "$GAME" "bare WebKitGTK" "$BARE_GAME" ms "<= 1.2"
+row "PSS while playing" "$(mib "$GAME_PSS")" chromium "$(mib "$CHROMIUM_GAME_PSS")" MiB "<= 0.9"

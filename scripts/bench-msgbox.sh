@@ -76,3 +76,6 @@ awk -v o="$OURS" -v z="$ZENITY" 'BEGIN {
     r = o / z
     printf "  ratio ours/zenity: %.2f (target <= 0.50: %s)\n", r, (r <= 0.5 ? "met" : "NOT met")
 }'
+. scripts/bench-table.sh
+bench_row "message box on screen (WM ${VOSTRA_UI_WM:-none})" "$OURS ms" "zenity $ZENITY ms" \
+    "$(awk -v o="$OURS" -v z="$ZENITY" 'BEGIN { printf "%.2f", o / z }')" "<= 0.5"

@@ -4,13 +4,13 @@
 # Makes an archive of about MEGABYTES (default 240) in many entries at run
 # time: incompressible files stored, text files deflated, and a crowd of
 # small files. Each round extracts it once with `unzip` and once with our
-# reader (tests/install/bench, built without sanitizers in build-bench);
+# reader (tests/install/bench, built without sanitizers in build-zipbench);
 # the best time of each over ROUNDS (default 3) is reported with the ratio
 # ours / unzip. Both outputs are compared byte for byte.
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-BUILD="$ROOT/build-bench"
+BUILD="$ROOT/build-zipbench"
 MB=${1:-240}
 ROUNDS=${2:-3}
 
@@ -77,3 +77,6 @@ diff -r "$WORK/out-unzip" "$WORK/out-ours" >/dev/null || {
 }
 printf 'best: unzip %.3f s, ours %.3f s, ratio ours/unzip %.3f\n' "$best_unzip" "$best_ours" \
     "$(awk "BEGIN { print $best_ours / $best_unzip }")"
+. "$ROOT/scripts/bench-table.sh"
+bench_row "zip extraction, $entries entries, $unpacked MB" "$(printf '%.2f s' "$best_ours")" \
+    "$(printf 'unzip %.2f s' "$best_unzip")" "$(awk "BEGIN { printf \"%.2f\", $best_ours / $best_unzip }")" "<= 1.0"
