@@ -101,14 +101,15 @@ TRACE_LINES=$(wc -l <"$WORK/trace.txt")
 boss_key() {
     wm=$1
     mkfifo "$WORK/display-$wm"
-    Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$WORK/display-$wm" 2>/dev/null &
+    # Nothing started here may keep the caller's $(...) pipe open.
+    Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$WORK/display-$wm" >/dev/null 2>&1 &
     xvfb=$!
     PIDS="$PIDS $xvfb"
     read -r number <"$WORK/display-$wm"
     export DISPLAY=":$number"
     if [ "$wm" = openbox ]; then
         openbox >/dev/null 2>&1 &
-        PIDS="$PIDS $!"
+        wm_pid=$!
         sleep 0.5
     fi
     "$BUILD/tools/demo_server/vostra-demo-server" --port 0 --auto-login bench \
@@ -133,16 +134,17 @@ boss_key() {
     # The frame and the game inside it: give the game page time to draw.
     xdotool search --sync --onlyvisible --name '^Vostra$' >/dev/null
     sleep 3
-    "$BUILD/tools/bench/boss-key-latency" --rounds "$RUNS" >"$WORK/boss-$wm.txt" || {
-        echo "bench-frame: the boss key timed out ($wm)" >&2
+    if ! "$BUILD/tools/bench/boss-key-latency" --rounds "$RUNS" >"$WORK/boss-$wm.txt"; then
+        echo "bench-frame: the boss key was not measured ($wm)" >&2
         cat "$WORK/boss-$wm.txt" >&2
-        exit 1
-    }
+        echo "- -" >>"$WORK/boss-$wm.txt"
+    fi
     kill "$launcher" 2>/dev/null || true
     pkill -f -- "-frameWnd=" 2>/dev/null || true
     kill "$server" 2>/dev/null || true
     sleep 0.5
     kill "$xvfb" 2>/dev/null || true
+    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
     wait "$launcher" 2>/dev/null || true
     tail -n 1 "$WORK/boss-$wm.txt" | cut -d' ' -f2-
 }

@@ -1,5 +1,5 @@
 #!/bin/sh
-# bench.sh [--quick]
+# bench.sh [--quick] [NAME...]
 #
 # Every benchmark of the project in one go, on Release builds, and one
 # table of their figures: figure, ours, anchor, ratio, target, met or not.
@@ -11,14 +11,19 @@
 #                      and chromium --app
 #   bench-frame.sh     the boss key, the cache cleaning against find -delete
 # --quick takes fewer runs and smaller files (a first look; the README's
-# table is made without it). Each script's own report goes to
+# table is made without it). NAMEs (zip, download, msgbox, login, frame)
+# run only those. Each script's own report goes to
 # bench-logs/<name>.log at the checkout's root.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 QUICK=""
-[ "${1:-}" = "--quick" ] && QUICK=1
+if [ "${1:-}" = "--quick" ]; then
+    QUICK=1
+    shift
+fi
+ONLY=" $* "
 LOGS=bench-logs
 mkdir -p "$LOGS"
 TABLE=$(mktemp /tmp/vostra-bench-table-XXXXXX)
@@ -28,6 +33,12 @@ export BENCH_TABLE="$TABLE"
 run() {
     name=$1
     shift
+    if [ "$ONLY" != "  " ]; then
+        case "$ONLY" in
+            *" $name "*) ;;
+            *) return 0 ;;
+        esac
+    fi
     echo "bench: $name ..." >&2
     if "$@" >"$LOGS/$name.log" 2>&1; then
         :

@@ -25,6 +25,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Windows come and go while the tree is walked (menus, tooltips): an X
+// error about one of them is no reason to stop.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 std::string NetWmName(Display* d, Window w) {
     Atom type = 0;
     int format = 0;
@@ -110,6 +114,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "boss-key-latency: no display\n");
         return 2;
     }
+    XSetErrorHandler(IgnoreXErrors);
     int area = 0;
     const Window frame = FindByName(d, DefaultRootWindow(d), title, &area);
     const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(key.c_str()));
