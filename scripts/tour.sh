@@ -292,7 +292,7 @@ if [ -n "$FRAME" ]; then
     python3 - "$XDG_CACHE_HOME/orbix/vstr/webcache/tour-filler" <<'PY'
 import os, sys
 root = sys.argv[1]
-for d in range(150):
+for d in range(300):
     folder = os.path.join(root, "d%03d" % d)
     os.makedirs(folder, exist_ok=True)
     for f in range(200):
