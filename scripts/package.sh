@@ -12,5 +12,7 @@ cd "$(dirname "$0")/.."
 BUILD=build-package
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVOSTRA_TESTS=OFF -DVOSTRA_SANITIZE=OFF >/dev/null
 cmake --build "$BUILD" --target vostra-launcher vostra-package-icons vostra-package-changelog -j"$(nproc)"
-(cd "$BUILD" && cpack -G DEB >/dev/null)
+# The start entry's folder name is not ASCII: CPack's archiver needs a
+# UTF-8 character type to read it, which a bare environment lacks.
+(cd "$BUILD" && LC_ALL=C.UTF-8 cpack -G DEB >/dev/null)
 ls "$BUILD"/vostra-launcher_*_amd64.deb

@@ -102,6 +102,19 @@ gone() {
     done
     return 1
 }
+# answer_question TITLE STEP X: waits for the message box, photographs it
+# and clicks its button at (X, 83) of the box (OK at 77, Cancel at 179).
+answer_question() {
+    box=$(visible_window "$1" 10)
+    if [ -z "$box" ]; then
+        fail "$2"
+        return 1
+    fi
+    sleep 0.4
+    shot "$2"
+    geometry "$box"
+    click_at $((X + $3)) $((Y + 83))
+}
 # file_version FILE: the FileVersion in the launcher's version record.
 file_version() {
     objcopy -O binary --only-section=.vostra_version "$1" "$WORK/version-record" 2>/dev/null &&
@@ -320,30 +333,13 @@ PY
     xdotool key Escape
     sleep 0.3
 
-    # The new-server question, declined.
+    # The new-server question, declined; the exit question, answered OK:
+    # the launcher ends.
     click_at $((FX + FW - 531 + 30)) $((FY + 15))
-    BOX=$(visible_window "选服" 10)
-    if [ -z "$BOX" ]; then
-        fail "new-server question"
-    else
-        sleep 0.4
-        shot new-server-question
-        geometry "$BOX"
-        click_at $((X + 179)) $((Y + 83))  # Cancel
-        gone "选服" 10 || fail "new-server question answered"
-    fi
-
-    # The exit question, answered OK: the launcher ends.
+    answer_question "选服" new-server-question 179 && # Cancel
+        { gone "选服" 10 || fail "new-server question answered"; }
     click_at $((FX + FW - 28 + 10)) $((FY + 15))
-    BOX=$(visible_window "关闭提示" 10)
-    if [ -z "$BOX" ]; then
-        fail "exit question"
-    else
-        sleep 0.4
-        shot exit-question
-        geometry "$BOX"
-        click_at $((X + 77)) $((Y + 83))  # OK
-    fi
+    answer_question "关闭提示" exit-question 77 || true # OK
 fi
 
 # The launcher ends, and the game window within about two seconds.

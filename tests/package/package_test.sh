@@ -27,11 +27,12 @@ check() {
     fi
 }
 
-DEB=$("$ROOT/scripts/package.sh" 2>"$WORK/package.log" | tail -n 1) || {
-    cat "$WORK/package.log"
+"$ROOT/scripts/package.sh" >"$WORK/package.out" 2>"$WORK/package.log" || {
+    echo "FAILED: scripts/package.sh"
+    tail -n 20 "$WORK/package.out" "$WORK/package.log"
     exit 1
 }
-DEB="$ROOT/$DEB"
+DEB="$ROOT/$(tail -n 1 "$WORK/package.out")"
 check "package named vostra-launcher_<version>_amd64.deb" \
     "echo '$DEB' | grep -Eq '/build-package/vostra-launcher_[0-9.]+_amd64\.deb\$'"
 
