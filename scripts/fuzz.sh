@@ -1,7 +1,8 @@
 #!/bin/sh
 # Fuzzes one of the parsers of hostile input with libFuzzer for a chosen time:
-#   scripts/fuzz.sh zip|core [SECONDS] [--merge]
+#   scripts/fuzz.sh zip|core|signature [SECONDS] [--merge]
 #     zip   the zip reader (open, list, extract into a scratch folder)
+#     signature  the reader of a client's signature and of the key list
 #     core  the settings file reader and writer, the version record and the
 #           command-line mode tests
 # Builds the target (clang, -fsanitize=fuzzer plus ASan/UBSan) in
@@ -17,7 +18,8 @@ BUILD="$ROOT/build-fuzz"
 case "${1:-}" in
     zip) TARGET=zip_fuzz; DIR=tests/install; MAX_LEN=65536 ;;
     core) TARGET=core_fuzz; DIR=tests/app; MAX_LEN=8192 ;;
-    *) echo "usage: $0 zip|core [SECONDS] [--merge]" >&2; exit 2 ;;
+    signature) TARGET=signature_fuzz; DIR=tests/update; MAX_LEN=512 ;;
+    *) echo "usage: $0 zip|core|signature [SECONDS] [--merge]" >&2; exit 2 ;;
 esac
 shift
 CORPUS="$ROOT/$DIR/fuzz/corpus"
@@ -27,7 +29,7 @@ MERGE=no
 for arg in "$@"; do
     case "$arg" in
         --merge) MERGE=yes ;;
-        *[!0-9]* | "") echo "usage: $0 zip|core [SECONDS] [--merge]" >&2; exit 2 ;;
+        *[!0-9]* | "") echo "usage: $0 zip|core|signature [SECONDS] [--merge]" >&2; exit 2 ;;
         *) SECONDS_TO_RUN=$arg ;;
     esac
 done
