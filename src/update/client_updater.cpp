@@ -3,7 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <optional>
+#include <vector>
+
 #include "app/file_md5.h"
+#include "app/file_version.h"
+#include "update/client_signature.h"
 #include "update/download_sink.h"
 #include "update/version_reply.h"
 
@@ -38,6 +43,56 @@ private:
     const UpdateRunLog& m_log;
     std::string m_strBody;
 };
+
+// Collects a signature body: its status line goes to the log, a body of
+// more than a few kilobytes is no signature and is not read on.
+class SignatureCollector final : public HttpReceiver {
+public:
+    explicit SignatureCollector(const UpdateRunLog& log) : m_log(log) {}
+
+    bool OnHead(const HttpResponseHead& head) override {
+        m_log.Write("Http QueryInfoStatusCode:" + std::to_string(head.status));
+        m_bAnswered = head.status < 400;
+        return m_bAnswered;
+    }
+    bool OnBody(const char* data, size_t size) override {
+        m_strBody.append(data, size);
+        return m_strBody.size() <= kMaxBody;
+    }
+    bool answered() const { return m_bAnswered; }
+    const std::string& body() const { return m_strBody; }
+
+private:
+    static constexpr size_t kMaxBody = 4096;
+    const UpdateRunLog& m_log;
+    bool m_bAnswered = false;
+    std::string m_strBody;
+};
+
+// "1.0.0.1" as numbers; nothing unless digits and dots.
+std::optional<std::vector<long>> DottedNumbers(const std::string& text) {
+    std::vector<long> parts(1, 0);
+    if (text.empty()) return std::nullopt;
+    for (char c : text) {
+        if (c == '.') {
+            parts.push_back(0);
+        } else if (c >= '0' && c <= '9' && parts.back() < 100000000) {
+            parts.back() = parts.back() * 10 + (c - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    return parts;
+}
+
+// A candidate without a readable version counts as older than anything.
+bool IsOlderVersion(const std::string& candidate, const std::string& running) {
+    const auto a = DottedNumbers(candidate);
+    const auto b = DottedNumbers(running);
+    if (!a) return true;
+    if (!b) return false;
+    return *a < *b;
+}
 
 }  // namespace
 
@@ -118,14 +173,54 @@ void CClientUpdater::DownloadAndRun(const std::string& url) {
         sink.Discard();
         return;
     }
-    FinishDownload(sink);
+    FinishDownload(sink, url);
+}
+
+std::string CClientUpdater::CheckSignature(const std::string& url, const std::string& path) {
+    SignatureCollector collector(m_log);
+    const HttpResult result =
+        m_ctx.http->Get(SignatureUrlFor(url), RequestOptions(kVersionConnectTimeoutMs), collector);
+    if (result.outcome == HttpOutcome::kFailed || !collector.answered()) return "missing";
+    const auto signature = ParseDetachedSignature(collector.body());
+    if (!signature) return "malformed";
+    if (!VerifyFileSignature(path, *signature, m_ctx.update_keys)) return "does not match";
+    if (IsOlderVersion(GetFileVersionString(path), GetFileVersionString(m_ctx.own_path))) {
+        return "older version";
+    }
+    return "";
 }
 
 bool CClientUpdater::StopRequested() const {
     return m_ctx.stop_requested && m_ctx.stop_requested();
 }
 
-void CClientUpdater::FinishDownload(DownloadSink& sink) {
+void CClientUpdater::FinishDownload(DownloadSink& sink, const std::string& url) {
+    if (!m_ctx.update_keys.empty()) {
+        // The client is checked where it was written, before it is renamed
+        // into place, made executable or started.
+        m_log.Write("Finish download,file size=" + std::to_string(sink.total()));
+        std::string md5;
+        ComputeFileMd5(sink.part_path(), md5);
+        m_log.Write("Finish download,file md5=" + md5);
+        const std::string refusal = CheckSignature(url, sink.part_path());
+        if (!refusal.empty()) {
+            sink.Discard();
+            m_log.Write("Update refused: signature");
+            m_log.Write(refusal);
+            return;
+        }
+        if (StopRequested()) {
+            sink.Discard();
+            return;
+        }
+        const std::string error = sink.Publish(m_strDownloadPath);
+        if (!error.empty()) {
+            m_log.WriteException(error);
+            return;
+        }
+        StartHandoff(m_strDownloadPath, m_strInstalledPath);
+        return;
+    }
     const std::string error = sink.Publish(m_strDownloadPath);
     if (!error.empty()) {
         m_log.WriteException(error);

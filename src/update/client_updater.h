@@ -49,7 +49,11 @@ public:
 
 private:
     HttpGetOptions RequestOptions(long connect_timeout_ms) const;
-    void FinishDownload(class DownloadSink& sink);
+    void FinishDownload(class DownloadSink& sink, const std::string& url);
+    // Why the downloaded client at `path` (from `url`) may not be started:
+    // "missing", "malformed", "does not match" or "older version"; "" when
+    // its signature verifies under one of the keys and it is not older.
+    std::string CheckSignature(const std::string& url, const std::string& path);
     bool StopRequested() const;
 
     std::string m_strQueryUrl;

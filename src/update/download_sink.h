@@ -56,6 +56,7 @@ public:
     const std::string& write_error() const { return m_strWriteError; }
     bool complete() const { return m_bReceiving && m_nStart + m_nReceived == m_nTotal; }
     int64_t total() const { return m_nTotal; }
+    const std::string& part_path() const { return m_strPartPath; }
 
     // Makes the file executable, closes it and renames it to target.
     // "" on success, else the reason (the part file is then removed).

@@ -5,6 +5,7 @@
 
 #include "platform/process_spawn.h"
 #include "platform/known_folders.h"
+#include "update/update_keys.h"
 
 namespace vostra {
 
@@ -20,6 +21,7 @@ UpdateContext DefaultUpdateContext() {
         fflush(nullptr);
         std::exit(0);
     };
+    ctx.update_keys = BuiltInUpdateKeys();
     return ctx;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/http_client.h"
+#include "update/client_signature.h"
 
 namespace vostra {
 
@@ -36,10 +37,15 @@ struct UpdateContext {
     // size (0 when none was announced). Called on the run's own thread,
     // after each piece is written. Empty: not reported.
     std::function<void(int64_t received, int64_t total)> progress;
+    // The operator's keys: with any, a downloaded client is started only
+    // when the signature published beside it verifies under one of them and
+    // its FileVersion is not older than the running one's. Empty: clients
+    // are not checked (a build with VOSTRA_UPDATE_PUBLIC_KEYS=none).
+    std::vector<Ed25519PublicKey> update_keys;
 };
 
-// The real folders, the running executable, libcurl, StartOwnProcess and
-// exit(0).
+// The real folders, the running executable, libcurl, StartOwnProcess,
+// exit(0) and the keys this build trusts.
 UpdateContext DefaultUpdateContext();
 
 }  // namespace vostra

@@ -17,7 +17,9 @@
 #include "login/login_urls.h"
 #include "platform/adapter_address.h"
 #include "support/sandbox.h"
+#include "update/client_signature.h"
 #include "update/demo_server_process.h"
+#include "update/update_keys.h"
 
 namespace vostra {
 namespace {
@@ -530,6 +532,40 @@ TEST_F(DemoPublish, AFileWithoutVersionRecordIsRefused) {
     const std::string plain = Root() + "/plain";
     WriteFile(plain, "not a launcher");
     EXPECT_FALSE(server_.Start({"--publish", "1.0.0.1", "--publish-from", plain}));
+}
+
+}  // namespace
+}  // namespace vostra
+
+namespace vostra {
+namespace {
+
+// The demo server of this build signs what it publishes with the build's
+// demo key, which the update library of the same build trusts.
+TEST_F(DemoPublish, PublishedClientIsSignedWithTheBuildsDemoKey) {
+    const std::vector<Ed25519PublicKey> keys = BuiltInUpdateKeys();
+    if (keys.empty()) GTEST_SKIP() << "built with VOSTRA_UPDATE_PUBLIC_KEYS=none";
+    ASSERT_TRUE(server_.Start({"--publish", "1.0.0.1", "--publish-from", VOSTRA_LAUNCHER_BIN}));
+    httplib::Client client(server_.url());
+    const auto download = client.Get("/download/vstr/kxvstr.exe");
+    const auto signature = client.Get(SignatureUrlFor("/download/vstr/kxvstr.exe"));
+    ASSERT_TRUE(download && download->status == 200);
+    ASSERT_TRUE(signature && signature->status == 200);
+    const std::string copy = Root() + "/downloaded";
+    WriteFile(copy, download->body);
+    const auto parsed = ParseDetachedSignature(signature->body);
+    ASSERT_TRUE(parsed) << signature->body;
+    EXPECT_TRUE(VerifyFileSignature(copy, *parsed, keys));
+    WriteFile(copy, download->body + "x");
+    EXPECT_FALSE(VerifyFileSignature(copy, *parsed, keys));
+}
+
+TEST_F(DemoPublish, NoSigningKeyServesNoSignature) {
+    ASSERT_TRUE(server_.Start({"--publish", "1.0.0.1", "--publish-from", VOSTRA_LAUNCHER_BIN,
+                               "--signing-key", ""}));
+    const auto signature = httplib::Client(server_.url()).Get("/download/vstr/kxvstr.exe.sig");
+    ASSERT_TRUE(signature);
+    EXPECT_EQ(signature->status, 404);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "app/file_md5.h"
 #include "app/file_version.h"
+#include "update/update_keys.h"
 #include "update_test_support.h"
 
 namespace vostra {
@@ -64,6 +66,40 @@ protected:
         return log;
     }
 
+    // The lines of a run that downloaded `published` completely.
+    Messages DownloadedLines(const std::string& published) const {
+        std::string md5;
+        ComputeFileMd5(published, md5);
+        const std::string size = std::to_string(ReadFile(published).size());
+        return {QueryUrl("1.0.0.0"), "Http QueryInfoStatusCode:200",
+                "Server response check version msg:" + ClientUrl(), "ExcuUpdate,URL=" + ClientUrl(),
+                "Http QueryInfoStatusCode:200", "Content length:" + size,
+                "Finish download,file size=" + size, "Finish download,file md5=" + md5};
+    }
+
+    std::vector<std::string> CacheFiles() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(CacheFolder(), ec)) {
+            names.push_back(e.path().filename().string());
+        }
+        return names;
+    }
+
+    // A run that was refused: the launcher goes on, the installed client
+    // stays, and the cache folder keeps no copy of the download.
+    void ExpectRefused(const std::string& published, const std::string& status,
+                       const std::string& reason) {
+        const std::string before = ReadFile(Installed());
+        EXPECT_EQ(Run(Installed()), 10);
+        Messages expected = DownloadedLines(published);
+        if (!status.empty()) expected.push_back(status);
+        expected.insert(expected.end(), {"Update refused: signature", reason});
+        EXPECT_EQ(LogMessages(), expected);
+        EXPECT_EQ(ReadFile(Installed()), before);
+        EXPECT_TRUE(CacheFiles().empty()) << CacheFiles().front();
+    }
+
     // Ends whatever still runs from path (the client the handoff started).
     static void KillProcessesOf(const std::string& path) {
         DIR* proc = opendir("/proc");
@@ -95,15 +131,13 @@ TEST_F(UpdateFlowTest, NewerClientReplacesTheInstalledOne) {
 
     std::string md5;
     ASSERT_TRUE(ComputeFileMd5(published, md5));
-    const std::string size = std::to_string(ReadFile(published).size());
-    EXPECT_EQ(WaitForLog(11),
-              (Messages{QueryUrl("1.0.0.0"), "Http QueryInfoStatusCode:200",
-                        "Server response check version msg:" + ClientUrl(),
-                        "ExcuUpdate,URL=" + ClientUrl(), "Http QueryInfoStatusCode:200",
-                        "Content length:" + size, "Finish download,file size=" + size,
-                        "Finish download,file md5=" + md5,
-                        "Finish download,current file md5=" + md5,
-                        "Update success.Current Version:1.0.0.1", "====================="}));
+    Messages expected = DownloadedLines(published);
+    // A build that checks signatures asks for the one beside the client
+    // (the demo server signs with this build's demo key).
+    if (!BuiltInUpdateKeys().empty()) expected.push_back("Http QueryInfoStatusCode:200");
+    expected.insert(expected.end(), {"Finish download,current file md5=" + md5,
+                                     "Update success.Current Version:1.0.0.1", "====================="});
+    EXPECT_EQ(WaitForLog(expected.size()), expected);
     EXPECT_EQ(ReadFile(Installed()), ReadFile(published));
     EXPECT_TRUE(IsExecutable(Installed()));
 }
@@ -136,6 +170,52 @@ TEST_F(UpdateFlowTest, StalledDownloadLetsTheLauncherGoOn) {
                         "Try Download File Exception",
                         "Timeout was reached: no data received for 1000 ms"}));
     EXPECT_EQ(ReadFile(Installed()), before);
+}
+
+}  // namespace
+}  // namespace vostra
+
+namespace vostra {
+namespace {
+
+// A build with keys runs only a client the operator signed, and never an
+// older one; every refusal leaves nothing behind.
+class SignedUpdateTest : public UpdateFlowTest {
+protected:
+    void SetUp() override {
+        UpdateFlowTest::SetUp();
+        if (BuiltInUpdateKeys().empty()) GTEST_SKIP() << "built with VOSTRA_UPDATE_PUBLIC_KEYS=none";
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    // A key pair the build does not trust.
+    std::string OtherKey() {
+        const std::string pem = Root() + "/other.pem";
+        EXPECT_EQ(system(("openssl genpkey -algorithm ed25519 -out " + pem + " 2>/dev/null").c_str()), 0);
+        return pem;
+    }
+};
+
+TEST_F(SignedUpdateTest, UnsignedClientIsRefused) {
+    const std::string published = PublishLauncher("1.0.0.1");
+    StartServer({"--client", published, "--signing-key", ""});
+    InstallProbe();
+    ExpectRefused(published, "Http QueryInfoStatusCode:404", "missing");
+}
+
+TEST_F(SignedUpdateTest, ClientSignedWithAnotherKeyIsRefused) {
+    const std::string published = PublishLauncher("1.0.0.1");
+    StartServer({"--client", published, "--signing-key", OtherKey()});
+    InstallProbe();
+    ExpectRefused(published, "Http QueryInfoStatusCode:200", "does not match");
+}
+
+TEST_F(SignedUpdateTest, SignedOlderClientIsRefused) {
+    const std::string published = PublishLauncher("0.9.0.0");
+    // The version service offers it all the same, as a replay would.
+    StartServer({"--client", published, "--reply", "{download}"});
+    InstallProbe();
+    ExpectRefused(published, "Http QueryInfoStatusCode:200", "older version");
 }
 
 }  // namespace

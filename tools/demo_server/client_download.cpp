@@ -109,6 +109,17 @@ void ServeWithoutLength(httplib::Response& res, std::shared_ptr<ClientFile> file
 
 }  // namespace
 
+void RegisterClientSignature(httplib::Server& server, const std::string& signature) {
+    server.Get(kClientSignaturePath, [signature](const httplib::Request&, httplib::Response& res) {
+        if (signature.empty()) {
+            res.status = 404;
+            res.set_content("not signed", "text/plain");
+            return;
+        }
+        res.set_content(signature, "text/plain");
+    });
+}
+
 void RegisterClientDownload(httplib::Server& server, const DemoOptions& options,
                             const PublishedClient& client) {
     server.Get(kClientDownloadPath, [&options, &client](const httplib::Request&,

@@ -47,6 +47,7 @@ std::string DemoUsage() {
     std::string text =
         "usage: vostra-demo-server [--host ADDR] [--port N] [--client FILE]\n"
         "                          [--publish VERSION [--publish-from FILE]]\n"
+        "                          [--signing-key PEM]\n"
         "                          [--client-rate BYTES_PER_SECOND]\n"
         "                          [--reply TEXT] [--fault NAME]...\n"
         "                          [--auto-login ACCOUNT] [--login-stamp FILE]\n"
@@ -54,8 +55,10 @@ std::string DemoUsage() {
         "  --client publishes FILE as the newest client (its FileVersion decides).\n"
         "  --publish publishes a copy of the launcher built beside the server (or of\n"
         "    --publish-from FILE) stamped with FileVersion VERSION.\n"
+        "  --signing-key signs the published client with that Ed25519 key (default:\n"
+        "    the demo key of this build; \"\" signs nothing).\n"
         "  --client-rate (or --publish-rate) slows its download; 0: full speed.\n"
-        "  --reply answers every version query with TEXT.\n"
+        "  --reply answers every version query with TEXT ({download}: the download URL).\n"
         "  --auto-login makes the login page log in as ACCOUNT by itself.\n"
         "  --login-stamp writes the monotonic time of each login to FILE.\n"
         "  faults:";
@@ -84,6 +87,8 @@ bool ParseDemoOptions(int argc, char** argv, DemoOptions& out, std::string& erro
             out.publish_version = value;
         } else if (opt == "--publish-from") {
             out.publish_from = value;
+        } else if (opt == "--signing-key") {
+            out.signing_key = value;
         } else if (opt == "--client-rate" || opt == "--publish-rate") {
             if (!ParseRate(value, out.client_rate)) {
                 error = "bad rate: " + value;

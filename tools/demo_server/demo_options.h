@@ -32,6 +32,10 @@ struct DemoOptions {
     // launcher built beside this server) stamped with VERSION instead.
     std::string publish_version;
     std::string publish_from;
+    // The private key (PKCS#8 PEM) that signs the published client; its
+    // signature is served beside the download, at its path + ".sig".
+    // Default: the demo key of this build; empty: nothing is signed.
+    std::string signing_key;
     int64_t client_rate = 0;      // bytes per second of its download; 0: unthrottled
     std::optional<std::string> fixed_reply;  // answer every version query with this
     std::set<Fault> faults;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "demo_options.h"
+#include "client_signing.h"
 #include "operator_site.h"
 #include "published_client.h"
 #include "stop_signal.h"
@@ -83,9 +84,16 @@ private:
 
 int Serve(const DemoOptions& options, const sigset_t& stop_signals) {
     const auto client = vostra::demo::LoadPublishedClient(options.client_path);
+    std::string signature;
+    if (!client.path.empty() && !options.signing_key.empty()) {
+        std::string error;
+        signature = vostra::demo::SignClientFile(client.path, options.signing_key, error);
+        if (signature.empty()) fprintf(stderr, "vostra-demo-server: %s\n", error.c_str());
+    }
     httplib::Server server;
     vostra::demo::RegisterVersionService(server, options, client);
     vostra::demo::RegisterClientDownload(server, options, client);
+    vostra::demo::RegisterClientSignature(server, signature);
     vostra::demo::RegisterLoginPage(server, options);
     vostra::demo::RegisterNewsPage(server);
     vostra::demo::RegisterGamePage(server, options);
@@ -116,6 +124,7 @@ int Serve(const DemoOptions& options, const sigset_t& stop_signals) {
 
 int main(int argc, char** argv) {
     DemoOptions options;
+    options.signing_key = VOSTRA_DEMO_SIGNING_KEY;
     std::string error;
     if (!vostra::demo::ParseDemoOptions(argc, argv, options, error)) {
         fprintf(stderr, "vostra-demo-server: %s\n%s", error.c_str(),

@@ -13,6 +13,7 @@ namespace vostra::demo {
 
 // Path of the client download.
 inline constexpr char kClientDownloadPath[] = "/download/vstr/kxvstr.exe";
+inline constexpr char kClientSignaturePath[] = "/download/vstr/kxvstr.exe.sig";
 
 // Path of the game page; it holds the play-link marker "play_gamecode".
 inline constexpr char kGamePagePath[] = "/vstr/play_gamecode";
@@ -49,6 +50,9 @@ void RegisterVersionService(httplib::Server& server, const DemoOptions& options,
 
 // GET of the published client, with a Content-Length, at the configured
 // rate.
+// The published client's signature (Base64) at kClientSignaturePath; 404
+// when nothing is signed.
+void RegisterClientSignature(httplib::Server& server, const std::string& signature);
 void RegisterClientDownload(httplib::Server& server, const DemoOptions& options,
                             const PublishedClient& client);
 

@@ -23,7 +23,15 @@ std::string VersionPath() {
 
 std::string ReplyFor(const httplib::Request& req, const DemoOptions& options,
                      const PublishedClient& client) {
-    if (options.fixed_reply) return *options.fixed_reply;
+    if (options.fixed_reply) {
+        // "{download}" stands for the client's download URL on this server.
+        std::string reply = *options.fixed_reply;
+        const std::string marker = "{download}";
+        for (size_t at; (at = reply.find(marker)) != std::string::npos;) {
+            reply.replace(at, marker.size(), BaseUrlOf(req, options) + kClientDownloadPath);
+        }
+        return reply;
+    }
     if (options.Has(Fault::kVersionEchoUserAgent)) return req.get_header_value("User-Agent");
     const bool ours = req.get_param_value("p") == "orbix" && req.get_param_value("g") == "vstr";
     if (!ours || client.path.empty() || !IsNewerVersion(client.version, req.get_param_value("v"))) {
