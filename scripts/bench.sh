@@ -10,8 +10,10 @@
 #                      and memory, against zenity, a bare WebKitGTK view
 #                      and chromium --app
 #   bench-frame.sh     the boss key, the cache cleaning against find -delete
+#   bench-signature.sh the update's signature check against openssl
 # --quick takes fewer runs and smaller files (a first look; the README's
-# table is made without it). NAMEs (zip, download, msgbox, login, frame)
+# table is made without it). NAMEs (zip, download, msgbox, login, frame,
+# signature)
 # run only those. Each script's own report goes to
 # bench-logs/<name>.log at the checkout's root.
 set -eu
@@ -53,12 +55,14 @@ if [ -n "$QUICK" ]; then
     run msgbox ./scripts/bench-msgbox.sh build-bench 5
     run login ./scripts/bench-login.sh 3
     run frame ./scripts/bench-frame.sh 3
+    run signature ./scripts/bench-signature.sh 3
 else
     run zip ./scripts/bench-zip.sh
     run download ./scripts/bench-download.sh
     run msgbox ./scripts/bench-msgbox.sh
     run login ./scripts/bench-login.sh 5
     run frame ./scripts/bench-frame.sh 5
+    run signature ./scripts/bench-signature.sh 5
 fi
 
 echo

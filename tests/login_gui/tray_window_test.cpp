@@ -203,12 +203,13 @@ protected:
     }
 
     // Clicks the menu's item `index` of three.
+    // Clicks the menu's item `index` of three and returns at once: what it
+    // starts (a short cache cleaning) may be over within a few hundred ms.
     void ChooseItem(const Box& menu, int index) {
         const int y = menu.y + menu.height * (2 * index + 1) / 6;
         Xdo("mousemove " + std::to_string(menu.x + menu.width / 2) + " " + std::to_string(y));
         Sleep(300);
         Xdo("click 1");
-        Sleep(300);
     }
 };
 
@@ -263,7 +264,7 @@ TEST_F(Tray, IconShowsTheFrameAndItsMenuCommandsWork) {
 
     // Clean the cache, over a folder full enough for the overlay to be
     // seen: it comes and goes.
-    FillCache(20000);
+    FillCache(40000);
     menu = OpenMenu(icon);
     ASSERT_GT(menu.width, 0);
     ChooseItem(menu, 1);

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -188,6 +189,14 @@ protected:
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
     }
+    // The demo server signs with one of its faults: the run is refused.
+    void ExpectFaultRefused(const std::string& fault, const std::string& reason) {
+        const std::string published = PublishLauncher("1.0.0.1");
+        StartServer({"--client", published, "--fault", fault});
+        InstallProbe();
+        ExpectRefused(published, "Http QueryInfoStatusCode:200", reason);
+    }
+
     // A key pair the build does not trust.
     std::string OtherKey() {
         const std::string pem = Root() + "/other.pem";
@@ -208,6 +217,28 @@ TEST_F(SignedUpdateTest, ClientSignedWithAnotherKeyIsRefused) {
     StartServer({"--client", published, "--signing-key", OtherKey()});
     InstallProbe();
     ExpectRefused(published, "Http QueryInfoStatusCode:200", "does not match");
+}
+
+TEST_F(SignedUpdateTest, SignatureAsRawBytesIsAccepted) {
+    const std::string published = PublishLauncher("1.0.0.1");
+    StartServer({"--client", published, "--fault", "signature-raw"});
+    InstallProbe();
+    EXPECT_EQ(Run(Installed()), 0);
+    const Messages log = WaitForLog(12);
+    EXPECT_NE(std::find(log.begin(), log.end(), "Update success.Current Version:1.0.0.1"), log.end());
+    EXPECT_EQ(ReadFile(Installed()), ReadFile(published));
+}
+
+TEST_F(SignedUpdateTest, MalformedSignatureIsRefused) {
+    ExpectFaultRefused("signature-malformed", "malformed");
+}
+
+TEST_F(SignedUpdateTest, TruncatedSignatureIsRefused) {
+    ExpectFaultRefused("signature-truncated", "malformed");
+}
+
+TEST_F(SignedUpdateTest, SignatureOfAnotherFileIsRefused) {
+    ExpectFaultRefused("signature-other-file", "does not match");
 }
 
 TEST_F(SignedUpdateTest, SignedOlderClientIsRefused) {

@@ -21,6 +21,10 @@ const std::map<std::string, Fault>& FaultNames() {
         {"download-stall", Fault::kDownloadStall},
         {"unreachable", Fault::kUnreachable},
         {"login-tall", Fault::kLoginTall},
+        {"signature-raw", Fault::kSignatureRaw},
+        {"signature-malformed", Fault::kSignatureMalformed},
+        {"signature-truncated", Fault::kSignatureTruncated},
+        {"signature-other-file", Fault::kSignatureOtherFile},
     };
     return names;
 }

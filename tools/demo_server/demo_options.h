@@ -22,6 +22,10 @@ enum class Fault {
     kDownloadStall,           // half the client, then silence
     kUnreachable,             // nothing listens on the printed port
     kLoginTall,               // the login page is far taller than the login form
+    kSignatureRaw,            // the signature as its 64 raw bytes instead of Base64
+    kSignatureMalformed,      // the signature's body is no signature
+    kSignatureTruncated,      // the Base64 signature cut short
+    kSignatureOtherFile,      // a signature of other bytes than the client's
 };
 
 struct DemoOptions {

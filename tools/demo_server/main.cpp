@@ -87,8 +87,13 @@ int Serve(const DemoOptions& options, const sigset_t& stop_signals) {
     std::string signature;
     if (!client.path.empty() && !options.signing_key.empty()) {
         std::string error;
-        signature = vostra::demo::SignClientFile(client.path, options.signing_key, error);
+        using vostra::demo::Fault;
+        signature = vostra::demo::SignClientFile(client.path, options.signing_key, error,
+                                                 options.Has(Fault::kSignatureOtherFile));
         if (signature.empty()) fprintf(stderr, "vostra-demo-server: %s\n", error.c_str());
+        signature = vostra::demo::SignatureBody(signature, options.Has(Fault::kSignatureRaw),
+                                                options.Has(Fault::kSignatureTruncated),
+                                                options.Has(Fault::kSignatureMalformed));
     }
     httplib::Server server;
     vostra::demo::RegisterVersionService(server, options, client);
