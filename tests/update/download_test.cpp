@@ -46,17 +46,6 @@ protected:
                 "Finish download,file md5=" + md5};
     }
 
-    // Files in the cache folder besides nothing: a failed download leaves
-    // neither the download path nor a part file.
-    std::vector<std::string> CacheFiles() const {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(CacheFolder(), ec)) {
-            names.push_back(e.path().filename().string());
-        }
-        return names;
-    }
-
     std::string published_;
 };
 

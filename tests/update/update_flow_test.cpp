@@ -78,15 +78,6 @@ protected:
                 "Finish download,file size=" + size, "Finish download,file md5=" + md5};
     }
 
-    std::vector<std::string> CacheFiles() const {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (const auto& e : std::filesystem::directory_iterator(CacheFolder(), ec)) {
-            names.push_back(e.path().filename().string());
-        }
-        return names;
-    }
-
     // A run that was refused: the launcher goes on, the installed client
     // stays, and the cache folder keeps no copy of the download.
     void ExpectRefused(const std::string& published, const std::string& status,

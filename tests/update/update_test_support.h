@@ -71,6 +71,16 @@ protected:
     std::string DataFolder() const { return DataHome() + "/orbix/vstr/"; }
     std::string CacheFolder() const { return DataHome() + "/cache"; }
     std::string DownloadPath() const { return CacheFolder() + "/kxvstrtmp.exe"; }
+    // The names in the cache folder: a failed or refused download leaves
+    // neither the download path nor a part file.
+    std::vector<std::string> CacheFiles() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(CacheFolder(), ec)) {
+            names.push_back(e.path().filename().string());
+        }
+        return names;
+    }
     std::string LogPath() const { return DataFolder() + "res/update.log"; }
     std::string QueryUrl(const std::string& version) const {
         return server_.url() + "/getClientVersion.php?p=orbix&g=vstr&v=" + version;
