@@ -2,16 +2,13 @@
 
 #include <unistd.h>
 
+#include "platform/file_replace.h"
+
 namespace vostra {
 
 void WriteCacheTraceLine(const std::string& line) {
     const std::string whole = line + "\r\n";
-    size_t done = 0;
-    while (done < whole.size()) {
-        const ssize_t n = write(STDERR_FILENO, whole.data() + done, whole.size() - done);
-        if (n <= 0) return;
-        done += static_cast<size_t>(n);
-    }
+    WriteAll(STDERR_FILENO, whole.data(), whole.size());
 }
 
 std::string TraceFirstLookup() { return "*******第一次查找缓存:未找到缓存。************"; }
