@@ -7,10 +7,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "demo_options.h"
@@ -36,6 +39,38 @@ sigset_t BlockStopSignals() {
     sigaddset(&set, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     return set;
+}
+
+constexpr std::chrono::milliseconds kStartLimit{10000};
+// How long a stopping server waits for its listener, which joins the
+// handlers, before it leaves without them. Replies in flight end within it
+// (the stall faults give up on the stop); a worker that waits on an idle
+// keep-alive connection of a client would hold the stop for the
+// keep-alive time, and is not waited for.
+constexpr std::chrono::milliseconds kStopLimit{500};
+
+// Polls `done` until it holds or `limit` passes; whether it held.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Joins the listener once it has left its loop; when it has not within the
+// stop limit, the process ends without it, so a stop signal always ends
+// the server.
+void LeaveListener(std::thread& listener, const std::atomic<bool>& left,
+                   const std::function<void()>& cleanup, int exit_code) {
+    if (WaitFor([&left] { return left.load(); }, kStopLimit)) {
+        listener.join();
+        return;
+    }
+    cleanup();
+    fflush(nullptr);
+    _exit(exit_code);
 }
 
 // A port on which nothing listens: bound to find it free, then released.
@@ -73,16 +108,20 @@ public:
         options.client_path = target;
         return true;
     }
-    ~StampedRelease() {
+    ~StampedRelease() { Remove(); }
+    void Remove() {
         std::error_code ec;
         if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+        folder_.clear();
     }
 
 private:
     std::string folder_;
 };
 
-int Serve(const DemoOptions& options, const sigset_t& stop_signals) {
+// `cleanup` removes what the server made, for a leave without the listener.
+int Serve(const DemoOptions& options, const sigset_t& stop_signals,
+          const std::function<void()>& cleanup) {
     const auto client = vostra::demo::LoadPublishedClient(options.client_path);
     std::string signature;
     if (!client.path.empty() && !options.signing_key.empty()) {
@@ -115,13 +154,27 @@ int Serve(const DemoOptions& options, const sigset_t& stop_signals) {
                 options.port);
         return 1;
     }
+    std::atomic<bool> listener_left{false};
+    std::thread listener([&server, &listener_left] {
+        server.listen_after_bind();
+        listener_left = true;
+    });
+    // The library drops a stop() that comes before its accept loop has
+    // begun, so the server is announced (and can be told to stop) only
+    // once that loop runs.
+    if (!WaitFor([&] { return server.is_running() || listener_left; }, kStartLimit) ||
+        !server.is_running()) {
+        fprintf(stderr, "vostra-demo-server: the listener did not start\n");
+        server.stop();
+        LeaveListener(listener, listener_left, cleanup, 1);
+        return 1;
+    }
     Announce(options, port);
-    std::thread listener([&server] { server.listen_after_bind(); });
     int sig = 0;
     sigwait(&stop_signals, &sig);
     vostra::demo::RequestStop();
     server.stop();
-    listener.join();
+    LeaveListener(listener, listener_left, cleanup, 0);
     return 0;
 }
 
@@ -148,5 +201,5 @@ int main(int argc, char** argv) {
     }
     StampedRelease release;
     if (!options.publish_version.empty() && !release.Make(options)) return 1;
-    return Serve(options, stop_signals);
+    return Serve(options, stop_signals, [&release] { release.Remove(); });
 }
