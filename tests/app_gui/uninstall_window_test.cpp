@@ -3,7 +3,6 @@
 // shows on a real X display and is answered with the pointer.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,7 +19,6 @@
 
 namespace fs = std::filesystem;
 
-extern char** environ;
 
 namespace vostra {
 namespace {
@@ -57,53 +55,45 @@ protected:
     }
 
     void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        stage1_.reset();
         Sandbox::TearDown();
     }
 
     // Starts the installed launcher as its uninstall entry does and waits
     // for the question; returns its window id ("" when it never showed).
     std::string StartAndFindQuestion() {
-        std::vector<std::string> args = {installed_, "-u"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        EXPECT_EQ(posix_spawn(&pid_, installed_.c_str(), nullptr, nullptr, argv.data(), environ), 0);
+        // Stage 2, which stage 1 starts and leaves behind, runs on: the
+        // test waits for it as an orphan.
+        test::ChildOptions options;
+        options.end_group = false;
+        stage1_ = std::make_unique<test::ChildProcess>(installed_, std::vector<std::string>{installed_, "-u"},
+                                                       options);
+        EXPECT_TRUE(stage1_->Started());
         const unsigned long xid = test::FindWindowByTitle("卸载");
-        return xid != 0 ? std::to_string(xid) : "";
+        if (xid == 0 || !test::WaitForMessageBoxPicture(xid)) return "";
+        return std::to_string(xid);
     }
 
     // Clicks the middle of a rectangle of the box's client area.
     void ClickIn(const std::string& window, const ui::Rect& r) {
         int x = 0, y = 0;
         ASSERT_TRUE(test::WindowOrigin(std::stoul(window), &x, &y));
-        test::Xdo("mousemove " + std::to_string(x + r.x + r.width / 2) + " " +
-                  std::to_string(y + r.y + r.height / 2));
-        test::Sleep(150);
+        test::PointAt(x + r.x + r.width / 2, y + r.y + r.height / 2);
         test::Xdo("click 1");
     }
 
-    int WaitStage1() {
-        int status = 0;
-        for (int i = 0; i < 1000 && waitpid(pid_, &status, WNOHANG) == 0; ++i) test::Sleep(10);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    int WaitStage1() { return stage1_->Wait(10000); }
 
     bool InTrash(const std::string& name) { return fs::exists(DataHome() + "/Trash/files/" + name); }
 
     std::string installed_;
-    pid_t pid_ = -1;
+    std::unique_ptr<test::ChildProcess> stage1_;
 };
 
 TEST_F(UninstallWindow, DecliningChangesNothing) {
     const auto before = Tree(Root());
     const std::string window = StartAndFindQuestion();
     ASSERT_FALSE(window.empty()) << "the question never showed";
-    test::Sleep(300);
     test::Screenshot shot("uninstall-question");
     EXPECT_TRUE(shot.Ok());
     ClickIn(window, ui::msgbox::CancelRect());
@@ -119,7 +109,6 @@ TEST_F(UninstallWindow, AcceptingRemovesTheInstallButKeepsTheUsersFiles) {
 
     const std::string window = StartAndFindQuestion();
     ASSERT_FALSE(window.empty()) << "the question never showed";
-    test::Sleep(300);
     ClickIn(window, ui::msgbox::OkRect());
     EXPECT_EQ(WaitStage1(), 0);
     EXPECT_EQ(test::WaitForOrphan(15000), 0) << "stage 2 did not finish";

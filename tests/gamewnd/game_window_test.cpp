@@ -112,9 +112,7 @@ protected:
     void StartGame(const std::string& url, long frame_id = 0) {
         const long id = frame_id != 0 ? frame_id : static_cast<long>(frame_xid_);
         const std::string rest = "-frameWnd=" + std::to_string(id) + " -gameurl=" + url;
-        game_ = std::make_unique<test::LauncherProcess>(VOSTRA_LAUNCHER_BIN, Home(), server_.url(),
-                                                        std::vector<std::string>{},
-                                                        std::vector<std::string>{rest});
+        game_ = test::StartLauncher(VOSTRA_LAUNCHER_BIN, Home(), server_.url(), {}, {rest});
         ASSERT_TRUE(game_->Started());
     }
 
@@ -168,7 +166,7 @@ protected:
     Window frame_xid_ = 0;
     CWindowMessageReceiver receiver_;
     std::vector<WindowMessage> received_;
-    std::unique_ptr<test::LauncherProcess> game_;
+    std::unique_ptr<test::ChildProcess> game_;
 };
 
 TEST_F(GameWindow, AnnouncesItselfInsideTheFrameBelowTheStrip) {

@@ -15,6 +15,7 @@
 #include "app/app_paths.h"
 #include "launcher/hot_key_grammar.h"
 #include "launcher/hot_key_registration.h"
+#include "support/main_loop_pump.h"
 #include "support/sandbox.h"
 
 // Xlib's macros (None, Bool, Status) clash with GoogleTest: last.
@@ -106,14 +107,8 @@ protected:
         m_ids.clear();
         const std::string command = "xdotool key --delay 20 " + keys;
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::milliseconds(expected ? 3000 : 400);
-        while (std::chrono::steady_clock::now() < deadline &&
-               (expected == 0 || m_ids.size() < expected)) {
-            if (!g_main_context_iteration(nullptr, FALSE)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        }
+        // A key that must not arrive is looked for during 400 ms.
+        test::Pump([&] { return expected != 0 && m_ids.size() >= expected; }, expected ? 3000 : 400);
         return m_ids;
     }
 

@@ -16,7 +16,9 @@
 #include "login/login_navigation.h"
 #include "login/login_urls.h"
 #include "platform/adapter_address.h"
+#include "support/http_fetch.h"
 #include "support/sandbox.h"
+#include "support/wait_until.h"
 #include "update/client_signature.h"
 #include "update/demo_server_process.h"
 #include "update/update_keys.h"
@@ -483,7 +485,12 @@ TEST_F(DemoPagesDownload, StoppingServerEndsAThrottledDownloadPromptly) {
         const auto res = httplib::Client(server_.url()).Get("/download/vstr/kxvstr.exe");
         if (res) body = res->body;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Stopped while the download runs: once its first bytes are on their way.
+    test::WaitUntil(
+        [this] {
+            return test::HttpGetText(server_.url() + "/demo/stats").find("\ndownload 1") != std::string::npos;
+        },
+        10000, "the download's request");
 
     const auto start = std::chrono::steady_clock::now();
     server_.Stop();

@@ -35,13 +35,16 @@ protected:
         fs::create_directory_symlink(Root() + "/outside", base + "/link-to-folder");
     }
 
-    // The files left below the cache folder, by path from it.
-    std::vector<std::string> FilesLeft() const {
+    // The files left below the cache folder, by path from it, that were
+    // last written before `since`: the game page goes on running during the
+    // cleaning, and what the engine caches after it is new.
+    std::vector<std::string> FilesLeft(fs::file_time_type since) const {
         std::vector<std::string> left;
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(CacheFolder(), ec);
              it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            if (!it->is_directory(ec)) left.push_back(fs::relative(it->path(), CacheFolder()).string());
+            if (it->is_directory(ec) || it->last_write_time(ec) >= since) continue;
+            left.push_back(fs::relative(it->path(), CacheFolder()).string());
         }
         std::sort(left.begin(), left.end());
         return left;
@@ -59,7 +62,13 @@ TEST_F(CacheCleaning, ButtonEmptiesTheDiskCacheBehindTheOverlayAndKeepsTheLogin)
     ASSERT_GE(first.at("static"), 1) << "the game page loaded no script or pictures";
     FillCache(20000);
 
-    ClickButton(frame, kClearCacheOffset, 85, 24);
+    // Two clicks 40 ms apart: the second comes while the first cleaning
+    // runs (it cannot be over so soon), on the button or on the overlay
+    // that covers it by then, and changes nothing.
+    const fs::file_time_type cleaning = fs::file_time_type::clock::now();
+    const Box fb = RectOf(frame);
+    PointAt(fb.x + fb.width - kClearCacheOffset + 85 / 2, fb.y + 3 + 24 / 2);
+    Xdo("click --repeat 2 --delay 40 1");
     const unsigned long overlay = FindWindowByTitle(kPleaseWait, 10000);
     ASSERT_NE(overlay, 0u) << "no overlay\n" << launcher_->Err();
     Screenshot("cache-cleaning-overlay");
@@ -69,11 +78,9 @@ TEST_F(CacheCleaning, ButtonEmptiesTheDiskCacheBehindTheOverlayAndKeepsTheLogin)
     EXPECT_EQ(o.y, f.y);
     EXPECT_EQ(o.width, f.width);
     EXPECT_EQ(o.height, f.height);
-    // A second start while this one runs changes nothing.
-    ClickButton(frame, kClearCacheOffset, 85, 24);
     EXPECT_TRUE(WaitGone(overlay, 60000)) << "the overlay stayed";
 
-    EXPECT_EQ(FilesLeft(), (std::vector<std::string>{"desktop.ini", "filler/d3/Desktop.INI"}));
+    EXPECT_EQ(FilesLeft(cleaning), (std::vector<std::string>{"desktop.ini", "filler/d3/Desktop.INI"}));
     EXPECT_EQ(ReadFile(Root() + "/outside/precious"), "keep");
     const std::string err = launcher_->Err();
     EXPECT_NE(err.find("*******第一次查找缓存:未找到缓存。************\r\n"), std::string::npos) << err;
@@ -87,11 +94,8 @@ TEST_F(CacheCleaning, ButtonEmptiesTheDiskCacheBehindTheOverlayAndKeepsTheLogin)
 
     // The reload asks for every file of the game again, with the session.
     ClickButton(frame, kRefreshOffset, 78, 24);
-    auto after = Stats();
-    for (int waited = 0; waited < 10000 && after["static"] < 2 * first.at("static"); waited += 200) {
-        Sleep(200);
-        after = Stats();
-    }
+    std::map<std::string, int> after;
+    WaitUntil([&] { return (after = Stats())["static"] >= 2 * first.at("static"); }, 10000, "");
     EXPECT_GE(after["static"], 2 * first.at("static")) << "the game's files were not fetched again";
     EXPECT_EQ(after["game-page-signed-in"], after["game-page"]) << "the login was lost";
     EXPECT_TRUE(WaitForScreenColour(100, 80, kGameMarker)) << "no game page after the cleaning";

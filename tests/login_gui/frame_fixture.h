@@ -34,14 +34,13 @@ protected:
     }
     void DoubleClickAt(unsigned long window, int x, int y) {
         const Box b = RectOf(window);
-        Xdo("mousemove " + std::to_string(b.x + x) + " " + std::to_string(b.y + y));
-        Sleep(150);
+        PointAt(b.x + x, b.y + y);
         Xdo("click --repeat 2 --delay 60 1");
     }
     void AnswerQuestion(bool ok) {
         const unsigned long box = WaitForQuestion();
         ASSERT_NE(box, 0u) << "no question";
-        Sleep(300);
+        ASSERT_TRUE(WaitForMessageBoxPicture(box));
         ClickInBox(box, ok ? ui::msgbox::OkRect() : ui::msgbox::CancelRect());
         EXPECT_TRUE(WaitGone(box));
     }

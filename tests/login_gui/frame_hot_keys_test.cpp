@@ -23,27 +23,21 @@ protected:
     }
 
     bool WaitForStrip(bool shown, int timeout_ms = 10000) {
-        for (int waited = 0; waited <= timeout_ms; waited += 250) {
-            if (StripShown() == shown) return true;
-            Sleep(250);
-        }
-        return false;
+        return WaitUntil([shown] { return StripShown() == shown; }, timeout_ms, "");
     }
 
     int WaitForGamePages(int at_least, int timeout_ms = 10000) {
-        int pages = Stats()["game-page"];
-        for (int waited = 0; waited < timeout_ms && pages < at_least; waited += 200) {
-            Sleep(200);
-            pages = Stats()["game-page"];
-        }
+        int pages = 0;
+        WaitUntil([&] { return (pages = Stats()["game-page"]) >= at_least; }, timeout_ms, "");
         return pages;
     }
 
-    // Gives the frame the keyboard: a click on the strip's empty middle.
-    void ActivateFrame(unsigned long frame) {
+    // Gives the frame the keyboard (a click on the strip's empty middle);
+    // done once the frame holds F5 and the full-screen key.
+    void ActivateFrame(unsigned long frame, KeyWitness& witness) {
         if (WmRuns()) Xdo("windowactivate --sync " + std::to_string(frame));
         ClickAt(frame, 700, 15);
-        Sleep(400);
+        witness.WaitForKeyHeld("F5", true);
     }
 };
 
@@ -81,16 +75,19 @@ TEST_F(FrameKeys, RefreshAndFullScreenKeysActOnlyWhileTheLauncherIsActive) {
     KeyWitness other(1300, 700);
     ASSERT_TRUE(other.Ok());
     other.TakeFocus(WmRuns());
-    Sleep(500);  // the frame sees it has lost the focus and lets the keys go
+    // The frame sees it has lost the focus and lets the keys go.
+    ASSERT_TRUE(other.WaitForKeyHeld("F5", false));
+    ASSERT_TRUE(other.WaitForKeyHeld("F11", false));
     Xdo("key F5");
     Xdo("key F11");
-    Sleep(1500);
+    WaitUntil([&] { return other.Presses("F5") == 1 && other.Presses("F11") == 1; }, 5000,
+              "F5 and F11 at the program in front");
     EXPECT_EQ(other.Presses("F5"), 1) << "F5 did not reach the program in front";
     EXPECT_EQ(other.Presses("F11"), 1) << "F11 did not reach the program in front";
     EXPECT_EQ(Stats()["game-page"], pages) << "an inactive launcher reloaded the game";
     EXPECT_TRUE(StripShown()) << "an inactive launcher went full screen";
 
-    ActivateFrame(frame);
+    ActivateFrame(frame, other);
     Xdo("key F5");
     EXPECT_EQ(WaitForGamePages(pages + 1), pages + 1) << "F5 did not reload the game page";
     EXPECT_TRUE(WaitForScreenColour(100, 80, kGameMarker)) << "no game page after F5";
@@ -129,8 +126,7 @@ TEST_F(FrameKeys, BossKeyRestoresAFrameMinimisedByItsButton) {
     Xdo("windowactivate --sync " + std::to_string(frame));
     ASSERT_TRUE(WaitViewable(frame)) << "the window manager did not restore the frame";
     Xdo("key F10");
-    Sleep(1000);
-    EXPECT_TRUE(WindowViewable(frame)) << "the boss key hid a frame it should have restored";
+    EXPECT_FALSE(WaitGone(frame, 1000)) << "the boss key hid a frame it should have restored";
     EXPECT_EQ(WaitForRect(frame, {0, 24, 1600, 876}).width, 1600);
     Xdo("key F10");
     EXPECT_TRUE(WaitGone(frame)) << "after the restore the boss key toggles again";
@@ -147,7 +143,7 @@ TEST_F(FrameKeys, KeysFromTheSettingsFileWithModifiersAndAMissingKey) {
     ASSERT_TRUE(other.Ok());
     other.TakeFocus(WmRuns());
     Xdo("key F10");
-    Sleep(800);
+    WaitUntil([&] { return other.Presses("F10") == 1; }, 5000, "F10 at the program in front");
     EXPECT_TRUE(WindowViewable(frame)) << "F10 still hides the launcher";
     EXPECT_EQ(other.Presses("F10"), 1);
     Xdo("key ctrl+alt+b");
@@ -155,7 +151,7 @@ TEST_F(FrameKeys, KeysFromTheSettingsFileWithModifiersAndAMissingKey) {
     EXPECT_EQ(other.Presses("b"), 0);
     Xdo("key ctrl+alt+b");
     EXPECT_TRUE(WaitViewable(frame));
-    ActivateFrame(frame);
+    ActivateFrame(frame, other);
     Xdo("key F11");
     EXPECT_TRUE(WaitForStrip(false)) << "the missing full-screen key is not F11";
     Xdo("key F11");

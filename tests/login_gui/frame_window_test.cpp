@@ -16,6 +16,7 @@ TEST_F(Frame, CarriesTheGameWindowAndExitsCleanly) {
     StartServer();
     StartLauncher();
     ASSERT_TRUE(WaitForFormColour(kPageMarker));
+    ASSERT_TRUE(WaitForPageBox(page::kAccountField, kFieldFace, 0.5));
     ClickAt(popup_, kAccountFieldX, kAccountFieldY);
     Xdo("type --delay 40 ann");
     Xdo("key Return");
@@ -23,24 +24,13 @@ TEST_F(Frame, CarriesTheGameWindowAndExitsCleanly) {
     ASSERT_TRUE(WaitGone(login_, 10000)) << "the login window stayed";
     const unsigned long frame = FindWindowByTitle(kTitle, 20000);
     ASSERT_NE(frame, 0u);
-    Box f;
-    for (int waited = 0; waited < 10000; waited += 100) {
-        f = RectOf(frame);
-        if (f.width == 1600 && f.height == 900) break;
-        Sleep(100);
-    }
+    const Box f = WaitForRect(frame, {0, 0, 1600, 900});
     EXPECT_EQ(f.x, 0);
     EXPECT_EQ(f.y, 0);
     EXPECT_EQ(f.width, 1600);
     EXPECT_EQ(f.height, 900);
     // The game page, below the strip.
-    bool game_shown = false;
-    for (int waited = 0; waited < 20000 && !game_shown; waited += 250) {
-        Screenshot shot("frame-waiting");
-        game_shown = shot.Ok() && ColourDistance(shot.Pixel(f.x + 100, f.y + 80), kGameMarker) <= kTolerance;
-        if (!game_shown) Sleep(250);
-    }
-    EXPECT_TRUE(game_shown) << "no game page in the frame";
+    EXPECT_TRUE(WaitForScreenColour(f.x + 100, f.y + 80, kGameMarker)) << "no game page in the frame";
     Screenshot shot("frame-with-game");
     // The strip is drawn from its pictures, not the game's colour.
     EXPECT_GT(ColourDistance(shot.Pixel(f.x + 400, f.y + 10), kGameMarker), kTolerance);
@@ -49,7 +39,7 @@ TEST_F(Frame, CarriesTheGameWindowAndExitsCleanly) {
     ClickAt(frame, 1600 - 28 + 14, 3 + 13);
     const unsigned long box = WaitForQuestion();
     ASSERT_NE(box, 0u);
-    Sleep(300);
+    ASSERT_TRUE(WaitForMessageBoxPicture(box));
     ClickInBox(box, ui::msgbox::OkRect());
     EXPECT_EQ(launcher_->Wait(15000), 0) << launcher_->Err();
     EXPECT_TRUE(WaitForNoDescendants(server_.pid(), 5000).empty()) << "processes left behind";
@@ -97,7 +87,8 @@ public:
     // edge is `left`; the last one read otherwise.
     Box WaitForWorkArea(int left, int timeout_ms = 5000) {
         Box area;
-        for (int waited = 0; display_ != nullptr && waited <= timeout_ms; waited += 100) {
+        if (display_ == nullptr) return area;
+        WaitUntil([&] {
             Atom type = 0;
             int format = 0;
             unsigned long count = 0, after = 0;
@@ -111,9 +102,8 @@ public:
                         static_cast<int>(v[3])};
             }
             if (data != nullptr) XFree(data);
-            if (area.x == left) break;
-            Sleep(100);
-        }
+            return area.x == left;
+        }, timeout_ms, "");
         return area;
     }
 
@@ -139,12 +129,7 @@ TEST_F(Frame, CoversTheWorkAreaBesideALeftPanel) {
     EXPECT_EQ(f.height, area.height);
     const unsigned long game = GameWindowId();
     ASSERT_NE(game, 0u);
-    Box g;
-    for (int waited = 0; waited < 10000; waited += 100) {
-        g = RectOf(game);
-        if (g.x == f.x && g.width == f.width) break;
-        Sleep(100);
-    }
+    const Box g = WaitForRect(game, {f.x, f.y + 30, f.width, f.height - 30});
     EXPECT_EQ(g.x, f.x);
     EXPECT_EQ(g.y, f.y + 30);
     EXPECT_EQ(g.width, f.width);
@@ -161,12 +146,8 @@ TEST_F(Frame, RefreshButtonReloadsTheGamePage) {
     const int before = Stats()["game-page"];
     ASSERT_GE(before, 1);
     ClickButton(frame, 467, 78, 24);
-    int after = before;
-    for (int waited = 0; waited < 10000 && after == before; waited += 200) {
-        Sleep(200);
-        after = Stats()["game-page"];
-    }
-    EXPECT_EQ(after, before + 1);
+    WaitUntil([&] { return Stats()["game-page"] > before; }, 10000, "the game page fetched again");
+    EXPECT_EQ(Stats()["game-page"], before + 1);
     EXPECT_TRUE(WaitForScreenColour(100, 80, kGameMarker)) << "no game page after the refresh";
 }
 
@@ -176,7 +157,8 @@ TEST_F(Frame, DoubleClickOnTheStripRestoresAndMaximises) {
     ASSERT_EQ(WaitForRect(frame, {0, 0, 1600, 900}).width, 1600);
     const unsigned long game = GameWindowId();
     ASSERT_NE(game, 0u);
-    Sleep(500);
+    // The game window in its place below the strip: the hand-over is over.
+    ASSERT_EQ(WaitForRect(game, {0, 30, 1600, 870}).width, 1600);
     DoubleClickAt(frame, 400, 15);
     const Box restored = WaitForRect(frame, {300, 100, 1000, 700});
     EXPECT_EQ(restored.width, 1000);
@@ -184,19 +166,15 @@ TEST_F(Frame, DoubleClickOnTheStripRestoresAndMaximises) {
     EXPECT_EQ(restored.x, 300);
     EXPECT_EQ(restored.y, 100);
     // The game window keeps the strip free.
-    Box g;
-    for (int waited = 0; waited < 5000; waited += 100) {
-        g = RectOf(game);
-        if (g.width == 1000 && g.y - restored.y == 30) break;
-        Sleep(100);
-    }
+    const Box g = WaitForRect(game, {restored.x, restored.y + 30, 1000, 670});
     EXPECT_EQ(g.x - restored.x, 0);
     EXPECT_EQ(g.y - restored.y, 30);
     EXPECT_EQ(g.width, 1000);
     EXPECT_EQ(g.height, 670);
     Screenshot shot("frame-restored");
-    Sleep(600);  // past the double-click time, so the next press starts anew
-    DoubleClickAt(frame, 400, 15);
+    // Elsewhere on the strip: farther than the double-click distance from
+    // the last press, so the next press starts anew whatever the time.
+    DoubleClickAt(frame, 250, 15);
     const Box again = WaitForRect(frame, {0, 0, 1600, 900});
     EXPECT_EQ(again.width, 1600);
     EXPECT_EQ(again.height, 900);
@@ -213,12 +191,10 @@ TEST_F(Frame, FullScreenCoversTheStripAndADeclinedCloseLeavesIt) {
     AnswerQuestion(false);
     EXPECT_TRUE(launcher_->Running());
     // Back to maximised: the strip and its buttons again.
-    bool strip = false;
-    for (int waited = 0; waited < 10000 && !strip; waited += 250) {
-        strip = ColourDistance(Screenshot("strip-back").Pixel(100, 10), kGameMarker) > kTolerance;
-        if (!strip) Sleep(250);
-    }
-    EXPECT_TRUE(strip) << "full screen was not left";
+    EXPECT_TRUE(WaitUntil(
+        [] { return ColourDistance(Screenshot("strip-back").Pixel(100, 10), kGameMarker) > kTolerance; },
+        10000, "the strip back above the game"))
+        << "full screen was not left";
 }
 
 TEST_F(Frame, MinimisedFrameComesBackFromTheTaskbar) {
@@ -241,7 +217,7 @@ TEST_F(Frame, NewServerShowsAFreshLogin) {
     ClickButton(frame, kNewServerOffset, 59, 24);
     const unsigned long box = FindWindowByTitle("选服", 15000);
     ASSERT_NE(box, 0u) << "no new-server question";
-    Sleep(300);
+    ASSERT_TRUE(WaitForMessageBoxPicture(box));
     ClickInBox(box, ui::msgbox::OkRect());
     EXPECT_EQ(launcher_->Wait(15000), 0);
     // A launcher of its own: the login again, with its popup.
@@ -276,15 +252,22 @@ TEST_F(Frame, DeadGameWindowLeavesTheLauncherRunning) {
     const unsigned long frame = OpenFrame(true);
     ASSERT_NE(frame, 0u);
     // The game process, killed: its window goes with it.
-    system("pkill -KILL -f -- '-frameWnd=' >/dev/null 2>&1");
-    Sleep(1000);
+    const pid_t game = WaitForGameWindowPid(10000);
+    ASSERT_GT(game, 0);
+    kill(game, SIGKILL);
+    WaitUntil([game] { return ProcessEnded(game); }, 5000, "the killed game window to end");
+    // Full screen: the strip is no longer drawn.
+    const uint32_t strip = Screenshot("strip").Pixel(100, 10);
     ClickButton(frame, kFullScreenOffset, 85, 24);
-    Sleep(500);
+    WaitUntil([strip] { return ColourDistance(Screenshot("full").Pixel(100, 10), strip) > kTolerance; },
+              10000, "full screen without its game");
     RequestClose(frame);
     AnswerQuestion(false);
     ASSERT_TRUE(launcher_->Running()) << launcher_->Err();
+    // Back to maximised, then restored by a double click on the strip.
+    ASSERT_EQ(WaitForRect(frame, {0, 0, 1600, 900}).width, 1600);
     DoubleClickAt(frame, 400, 15);
-    Sleep(1000);
+    EXPECT_EQ(WaitForRect(frame, {300, 100, 1000, 700}).width, 1000);
     EXPECT_TRUE(launcher_->Running()) << launcher_->Err();
     ClickButton(frame, kCloseOffset, 28, 26);
     AnswerQuestion(true);

@@ -58,7 +58,37 @@ public:
             XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
             XSync(display_, False);
         }
-        Sleep(300);
+        WaitUntil(
+            [this] {
+                Window focus = 0;
+                int revert = 0;
+                XGetInputFocus(display_, &focus, &revert);
+                return focus == window_;
+            },
+            5000, "the witness to have the keyboard focus");
+    }
+
+    // Whether another program holds a grab of the key (an X keysym name)
+    // without modifiers: the server refuses us the same grab then.
+    bool KeyHeldElsewhere(const std::string& key) {
+        if (display_ == nullptr) return false;
+        const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(key.c_str()));
+        const Window root = DefaultRootWindow(display_);
+        g_refused = false;
+        XErrorHandler old = XSetErrorHandler(NoteRefusal);
+        XGrabKey(display_, code, 0, root, False, GrabModeAsync, GrabModeAsync);
+        XSync(display_, False);
+        if (!g_refused) XUngrabKey(display_, code, 0, root);
+        XSync(display_, False);
+        XSetErrorHandler(old);
+        return g_refused;
+    }
+
+    // Waits until the key is held by another program (the launcher took
+    // it) or, with held false, until it is free again.
+    bool WaitForKeyHeld(const std::string& key, bool held, int timeout_ms = 5000) {
+        return WaitUntil([&] { return KeyHeldElsewhere(key) == held; }, timeout_ms,
+                         "the key " + key + (held ? " taken by the launcher" : " let go by the launcher"));
     }
 
     // How many presses of the key (an X keysym name such as "F5") reached
@@ -70,6 +100,12 @@ public:
     }
 
 private:
+    static inline bool g_refused = false;
+    static int NoteRefusal(Display*, XErrorEvent* error) {
+        if (error->error_code == BadAccess) g_refused = true;
+        return 0;
+    }
+
     void Drain() {
         if (display_ == nullptr) return;
         XSync(display_, False);

@@ -17,12 +17,28 @@
 #include <set>
 #include <sstream>
 
+#include "support/wait_until.h"
+
 namespace vostra::test {
 namespace {
 
 std::string EnvOr(const char* name, const char* fallback) {
     const char* v = getenv(name);
     return v != nullptr ? v : fallback;
+}
+
+// A file of /proc, whole; "" when it cannot be read. Plain reads: a
+// process may end while its files are read, and the C++ streams throw on
+// the error that gives.
+std::string ReadProcFile(const std::string& path) {
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return text;
 }
 
 // Parent of every process, from /proc.
@@ -33,14 +49,9 @@ std::map<pid_t, pid_t> ParentTable() {
     while (dirent* e = readdir(proc)) {
         const pid_t pid = static_cast<pid_t>(atoi(e->d_name));
         if (pid <= 0) continue;
-        std::ifstream status(std::string("/proc/") + e->d_name + "/status");
-        std::string line;
-        while (std::getline(status, line)) {
-            if (line.rfind("PPid:", 0) == 0) {
-                parents[pid] = static_cast<pid_t>(atoi(line.c_str() + 5));
-                break;
-            }
-        }
+        const std::string status = ReadProcFile(std::string("/proc/") + e->d_name + "/status");
+        const size_t at = status.find("\nPPid:");
+        if (at != std::string::npos) parents[pid] = static_cast<pid_t>(atoi(status.c_str() + at + 6));
     }
     closedir(proc);
     return parents;
@@ -62,7 +73,7 @@ std::set<pid_t> Descendants(pid_t root) {
 }  // namespace
 
 std::vector<std::string> BareEnvironment(const std::string& home, const std::string& operator_url) {
-    return {
+    std::vector<std::string> env = {
         "PATH=" + EnvOr("PATH", "/usr/bin:/bin"),
         "HOME=" + home,
         "XDG_DATA_HOME=" + home + "/.local/share",
@@ -75,103 +86,64 @@ std::vector<std::string> BareEnvironment(const std::string& home, const std::str
         "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1",
         "ASAN_OPTIONS=" + EnvOr("ASAN_OPTIONS", "detect_leaks=0"),
     };
+    // A font set-up of the test run's own: the window tests are run with
+    // other fonts than the machine's, to see they depend on none.
+    if (getenv("FONTCONFIG_FILE") != nullptr) env.push_back("FONTCONFIG_FILE=" + EnvOr("FONTCONFIG_FILE", ""));
+    return env;
 }
 
-LauncherProcess::LauncherProcess(const std::string& program, const std::string& home,
-                                 const std::string& operator_url, std::vector<std::string> extra_env,
-                                 std::vector<std::string> args) {
-    std::vector<std::string> env = BareEnvironment(home, operator_url);
-    env.insert(env.end(), extra_env.begin(), extra_env.end());
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string arg0 = program;
-    std::vector<char*> argv = {arg0.data()};
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    m_strErrPath = home + "/launcher-" + std::to_string(getpid()) + "-" +
-                   std::to_string(reinterpret_cast<uintptr_t>(this) & 0xffff) + ".err";
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, m_strErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, home.c_str());
-    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    m_out = out[0];
-    fcntl(m_out, F_SETFL, O_NONBLOCK);
+std::unique_ptr<ChildProcess> StartLauncher(const std::string& program, const std::string& home,
+                                            const std::string& operator_url,
+                                            std::vector<std::string> extra_env,
+                                            std::vector<std::string> args) {
+    static int started = 0;
+    ChildOptions options;
+    options.env = BareEnvironment(home, operator_url);
+    options.env.insert(options.env.end(), extra_env.begin(), extra_env.end());
+    options.bare = true;
+    options.cwd = home;
+    options.err_path = home + "/launcher-" + std::to_string(getpid()) + "-" +
+                       std::to_string(++started) + ".err";
+    std::vector<std::string> argv = {program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return std::make_unique<ChildProcess>(program, argv, options);
 }
 
-LauncherProcess::~LauncherProcess() {
-    if (m_pid > 0) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+namespace {
+
+// The game window process among this process's descendants: its pid and
+// its command line after the program's path; pid -1 when none runs.
+std::pair<pid_t, std::string> FindGameWindow() {
+    for (pid_t p : Descendants(getpid())) {
+        const std::string all = ReadProcFile("/proc/" + std::to_string(p) + "/cmdline");
+        const size_t end0 = all.find('\0');
+        if (end0 == std::string::npos) continue;
+        std::string arg1 = all.substr(end0 + 1);
+        if (!arg1.empty() && arg1.back() == '\0') arg1.pop_back();
+        if (arg1.rfind("-frameWnd=", 0) == 0) return {p, arg1};
     }
-    if (m_out >= 0) close(m_out);
-    KillDescendants();
+    return {-1, ""};
 }
 
-void LauncherProcess::Drain() {
-    char buf[4096];
-    while (m_out >= 0) {
-        const ssize_t n = read(m_out, buf, sizeof buf);
-        if (n <= 0) break;
-        m_strOut.append(buf, static_cast<size_t>(n));
-    }
+std::pair<pid_t, std::string> WaitForGameWindow(int timeout_ms) {
+    std::pair<pid_t, std::string> found{-1, ""};
+    WaitUntil([&found] { return (found = FindGameWindow()).first > 0; }, timeout_ms, "");
+    return found;
 }
 
-const std::string& LauncherProcess::Out() {
-    Drain();
-    return m_strOut;
+}  // namespace
+
+bool ProcessEnded(pid_t pid) {
+    const std::string line = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
+    if (line.empty()) return true;
+    // "pid (name) S ...": the state follows the name's closing parenthesis.
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || line.compare(close + 1, 2, " Z") == 0;
 }
 
-std::string LauncherProcess::Err() const {
-    std::ifstream in(m_strErrPath);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string WaitForGameWindowArgument(int timeout_ms) { return WaitForGameWindow(timeout_ms).second; }
 
-bool LauncherProcess::Running() {
-    if (m_pid <= 0) return false;
-    int status = 0;
-    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-        m_nExit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        m_pid = -1;
-        Drain();
-        return false;
-    }
-    return true;
-}
-
-int LauncherProcess::Wait(int timeout_ms) {
-    for (int waited = 0; waited <= timeout_ms; waited += 20) {
-        if (!Running()) return m_nExit;
-        Drain();
-        usleep(20000);
-    }
-    return -1;
-}
-
-std::string WaitForGameWindowArgument(int timeout_ms) {
-    for (int waited = 0; waited <= timeout_ms; waited += 100) {
-        for (pid_t p : Descendants(getpid())) {
-            std::ifstream in("/proc/" + std::to_string(p) + "/cmdline", std::ios::binary);
-            std::string all((std::istreambuf_iterator<char>(in)), {});
-            const size_t end0 = all.find('\0');
-            if (end0 == std::string::npos) continue;
-            std::string arg1 = all.substr(end0 + 1);
-            if (!arg1.empty() && arg1.back() == '\0') arg1.pop_back();
-            if (arg1.rfind("-frameWnd=", 0) == 0) return arg1;
-        }
-        usleep(100000);
-    }
-    return "";
-}
+pid_t WaitForGameWindowPid(int timeout_ms) { return WaitForGameWindow(timeout_ms).first; }
 
 std::vector<pid_t> WaitForNoDescendants(pid_t keep, int timeout_ms) {
     return WaitForNoDescendants(std::vector<pid_t>{keep}, timeout_ms);
@@ -180,18 +152,19 @@ std::vector<pid_t> WaitForNoDescendants(pid_t keep, int timeout_ms) {
 std::vector<pid_t> WaitForNoDescendants(const std::vector<pid_t>& keep, int timeout_ms) {
     const auto kept = [&keep](pid_t p) { return std::find(keep.begin(), keep.end(), p) != keep.end(); };
     std::vector<pid_t> left;
-    for (int waited = 0; waited <= timeout_ms; waited += 100) {
-        // Reap what ended, but never the processes we keep.
-        for (pid_t p : Descendants(getpid())) {
-            if (!kept(p)) waitpid(p, nullptr, WNOHANG);
-        }
-        left.clear();
-        for (pid_t p : Descendants(getpid())) {
-            if (!kept(p)) left.push_back(p);
-        }
-        if (left.empty()) break;
-        usleep(100000);
-    }
+    WaitUntil(
+        [&] {
+            // Reap what ended, but never the processes we keep.
+            for (pid_t p : Descendants(getpid())) {
+                if (!kept(p)) waitpid(p, nullptr, WNOHANG);
+            }
+            left.clear();
+            for (pid_t p : Descendants(getpid())) {
+                if (!kept(p)) left.push_back(p);
+            }
+            return left.empty();
+        },
+        timeout_ms, "");
     return left;
 }
 
@@ -204,11 +177,16 @@ void KillDescendants(pid_t keep) {
         }
         if (all.empty()) return;
         for (pid_t p : all) kill(p, SIGKILL);
-        for (pid_t p : all) waitpid(p, nullptr, WNOHANG);
-        usleep(50000);
         // Reap whatever ended (adopted orphans are our children now).
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
+        WaitUntil(
+            [&all] {
+                for (pid_t p : all) waitpid(p, nullptr, WNOHANG);
+                for (pid_t p : all) {
+                    if (kill(p, 0) == 0) return false;
+                }
+                return true;
+            },
+            1000, "");
     }
 }
 

@@ -6,41 +6,22 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/wait_until.h"
+
 namespace vostra::test {
 
-class LauncherProcess {
-public:
-    // `home` holds the sandbox's folders: home/{.local/share,.cache,.config}.
-    // `args` follow argv[0] (the program's path).
-    LauncherProcess(const std::string& program, const std::string& home,
-                    const std::string& operator_url, std::vector<std::string> extra_env = {},
-                    std::vector<std::string> args = {});
-    ~LauncherProcess();
-    LauncherProcess(const LauncherProcess&) = delete;
-    LauncherProcess& operator=(const LauncherProcess&) = delete;
-
-    bool Started() const { return m_pid > 0; }
-    pid_t Pid() const { return m_pid; }
-    // Waits for the process to end: its exit code, or -1 on time-out.
-    int Wait(int timeout_ms);
-    bool Running();
-    // What it wrote on standard output so far.
-    const std::string& Out();
-    // Its standard error (kept in a file of the sandbox).
-    std::string Err() const;
-
-private:
-    void Drain();
-
-    pid_t m_pid = -1;
-    int m_out = -1;
-    std::string m_strOut;
-    std::string m_strErrPath;
-    int m_nExit = -1;
-};
+// Starts the launcher in the bare environment, in `home` as its working
+// folder, its standard error kept in a file of `home`. `args` follow
+// argv[0] (the program's path).
+std::unique_ptr<ChildProcess> StartLauncher(const std::string& program, const std::string& home,
+                                            const std::string& operator_url,
+                                            std::vector<std::string> extra_env = {},
+                                            std::vector<std::string> args = {});
 
 // Ends every descendant of this process (adopted orphans included; the
 // test process is a subreaper) except `keep`, and reaps them.
@@ -56,6 +37,12 @@ std::vector<pid_t> WaitForNoDescendants(const std::vector<pid_t>& keep, int time
 // among this process's descendants ("-frameWnd=N -gameurl=URL"), waiting
 // up to timeout_ms; "" when none started.
 std::string WaitForGameWindowArgument(int timeout_ms);
+// Its pid, -1 when none started.
+pid_t WaitForGameWindowPid(int timeout_ms);
+
+// Whether the process has ended: gone, or a zombie that its parent has not
+// reaped yet.
+bool ProcessEnded(pid_t pid);
 
 // The bare environment the launcher gets.
 std::vector<std::string> BareEnvironment(const std::string& home, const std::string& operator_url);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "app/file_version.h"
+#include "demo_server/page_layout.h"
 #include "harness_process.h"
 #include "launcher_process.h"
 #include "platform/adapter_address.h"
@@ -36,12 +37,20 @@ constexpr int kPopupX = 409, kPopupY = 139;
 constexpr uint32_t kPageMarker = 0x1d2433;      // the demo login page's background
 constexpr uint32_t kErrorPageColour = 0x0f1a3a;  // our error page's background
 constexpr uint32_t kProgressFill = 0xcbae5b;
-// Where the demo login page puts its account field and the news frame's
-// play link, in the popup's coordinates.
-constexpr int kAccountFieldX = 180, kAccountFieldY = 197;
-constexpr int kFramePlayX = 90, kFramePlayY = 368;
-constexpr int kPlayNewX = 147, kPlayNewY = 294;  // "play in a new window"
-constexpr int kRulesX = 252, kRulesY = 294;      // "rules", a new window that is no play link
+// What the tests click on the demo login page, in the popup's coordinates:
+// the middle of the boxes the page places its elements in, whatever fonts
+// the machine has. The page's view sits at (0, 47) of the popup, below its
+// title.
+namespace page = demo::layout;
+constexpr int kPageTop = 47;
+constexpr int kAccountFieldX = page::kAccountField.MiddleX();
+constexpr int kAccountFieldY = kPageTop + page::kAccountField.MiddleY();
+constexpr int kFramePlayX = page::kNewsFrame.x + page::kFramePlayLink.MiddleX();
+constexpr int kFramePlayY = kPageTop + page::kNewsFrame.y + page::kFramePlayLink.MiddleY();
+constexpr int kPlayNewX = page::kPlayNewLink.MiddleX();
+constexpr int kPlayNewY = kPageTop + page::kPlayNewLink.MiddleY();
+constexpr int kRulesX = page::kRulesLink.MiddleX();
+constexpr int kRulesY = kPageTop + page::kRulesLink.MiddleY();
 
 // Colour distance still taken as the same colour: with a compositor the
 // popup is drawn at 250/255 over what lies beneath it.
@@ -99,7 +108,7 @@ protected:
     }
 
     void StartLauncher(const std::string& program = VOSTRA_LAUNCHER_BIN) {
-        launcher_ = std::make_unique<LauncherProcess>(program, Home(), server_.url());
+        launcher_ = test::StartLauncher(program, Home(), server_.url());
         ASSERT_TRUE(launcher_->Started());
         login_ = FindWindowByTitle(kTitle, 30000);
         ASSERT_NE(login_, 0u) << "the login window never showed\n" << launcher_->Err();
@@ -109,16 +118,37 @@ protected:
 
     // Waits until the popup's form area shows `colour` at its (x, y).
     bool WaitForFormColour(uint32_t colour, int x = 600, int y = 420, int timeout_ms = 30000) {
-        for (int waited = 0; waited < timeout_ms; waited += 250) {
-            const Box p = RectOf(popup_);
-            Screenshot shot("waiting");
-            if (shot.Ok() && ColourDistance(shot.Pixel(p.x + x, p.y + y), colour) <= kTolerance) {
-                return true;
-            }
-            Sleep(250);
-        }
-        return false;
+        return WaitUntil(
+            [&] {
+                const Box p = RectOf(popup_);
+                Screenshot shot("waiting");
+                return shot.Ok() && ColourDistance(shot.Pixel(p.x + x, p.y + y), colour) <= kTolerance;
+            },
+            timeout_ms, "");
     }
+
+    // Waits until the demo login page's `box` shows `colour` in at least
+    // `fraction` of its pixels: the page's element there is drawn (a
+    // link's text, a field's face), so a click there reaches it.
+    bool WaitForPageBox(const page::Box& box, uint32_t colour, double fraction,
+                        int timeout_ms = 20000) {
+        return WaitUntil(
+            [&] {
+                const Box p = RectOf(popup_);
+                Screenshot shot("waiting");
+                if (!shot.Ok()) return false;
+                int hits = 0;
+                for (int y = 0; y < box.height; ++y)
+                    for (int x = 0; x < box.width; ++x)
+                        hits += ColourDistance(shot.Pixel(p.x + box.x + x, p.y + kPageTop + box.y + y),
+                                               colour) <= kTolerance;
+                return hits >= fraction * box.width * box.height;
+            },
+            timeout_ms, "the login page's element to show");
+    }
+    // The demo page's link colour and the fields' face.
+    static constexpr uint32_t kLinkColour = 0xf0c060;
+    static constexpr uint32_t kFieldFace = 0xffffff;
 
     std::map<std::string, int> Stats() {
         std::map<std::string, int> stats;
@@ -135,8 +165,9 @@ protected:
     // Points at (x, y) of a window, then clicks or types there.
     void ClickAt(unsigned long xid, int x, int y) {
         const Box b = RectOf(xid);
-        Xdo("mousemove " + std::to_string(b.x + x) + " " + std::to_string(b.y + y));
-        Sleep(150);
+        // --sync: the click comes once the server has the pointer there, so
+        // the window has had its enter and motion events before the press.
+        Xdo("mousemove --sync " + std::to_string(b.x + x) + " " + std::to_string(b.y + y));
         Xdo("click 1");
     }
 
@@ -147,19 +178,11 @@ protected:
     unsigned long WaitForQuestion() { return FindWindowByTitle("关闭提示", 15000); }
 
     bool WaitGone(unsigned long xid, int timeout_ms = 5000) {
-        for (int waited = 0; waited < timeout_ms; waited += 50) {
-            if (!WindowViewable(xid)) return true;
-            Sleep(50);
-        }
-        return false;
+        return WaitUntil([xid] { return !WindowViewable(xid); }, timeout_ms, "");
     }
 
     bool WaitViewable(unsigned long xid, int timeout_ms = 5000) {
-        for (int waited = 0; waited < timeout_ms; waited += 50) {
-            if (WindowViewable(xid)) return true;
-            Sleep(50);
-        }
-        return false;
+        return WaitUntil([xid] { return WindowViewable(xid); }, timeout_ms, "");
     }
 
     // The game URL the frame handed to its game window, from that
@@ -178,6 +201,7 @@ protected:
             ADD_FAILURE() << "the login page never showed";
             return 0;
         }
+        if (!WaitForPageBox(page::kAccountField, kFieldFace, 0.5)) return 0;
         ClickAt(popup_, kAccountFieldX, kAccountFieldY);
         Xdo("type --delay 40 ann");
         Xdo("key Return");
@@ -196,22 +220,23 @@ protected:
     // Waits until the window has this rectangle; the last one seen.
     Box WaitForRect(unsigned long xid, const Box& want, int timeout_ms = 10000) {
         Box b;
-        for (int waited = 0; waited <= timeout_ms; waited += 100) {
-            b = RectOf(xid);
-            if (b.x == want.x && b.y == want.y && b.width == want.width && b.height == want.height) break;
-            Sleep(100);
-        }
+        WaitUntil(
+            [&] {
+                b = RectOf(xid);
+                return b.x == want.x && b.y == want.y && b.width == want.width && b.height == want.height;
+            },
+            timeout_ms, "");
         return b;
     }
 
     // Waits until the screen shows `colour` at (x, y).
     bool WaitForScreenColour(int x, int y, uint32_t colour, int timeout_ms = 20000) {
-        for (int waited = 0; waited < timeout_ms; waited += 250) {
-            Screenshot shot("waiting");
-            if (shot.Ok() && ColourDistance(shot.Pixel(x, y), colour) <= kTolerance) return true;
-            Sleep(250);
-        }
-        return false;
+        return WaitUntil(
+            [&] {
+                Screenshot shot("waiting");
+                return shot.Ok() && ColourDistance(shot.Pixel(x, y), colour) <= kTolerance;
+            },
+            timeout_ms, "");
     }
 
     std::string InstalledPath() const {
@@ -219,7 +244,7 @@ protected:
     }
 
     DemoServerProcess server_;
-    std::unique_ptr<LauncherProcess> launcher_;
+    std::unique_ptr<ChildProcess> launcher_;
     unsigned long login_ = 0;
     unsigned long popup_ = 0;
 };

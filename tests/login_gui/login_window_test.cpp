@@ -43,6 +43,7 @@ TEST_F(LoginWindow, ShowsCentredAndHandsOverTheTypedLogin) {
 
     // Into the account field; the space is swallowed, Tab moves to the
     // password, Enter submits the form.
+    ASSERT_TRUE(WaitForPageBox(page::kAccountField, kFieldFace, 0.5));
     ClickAt(popup_, kAccountFieldX, kAccountFieldY);
     test::Xdo("type --delay 40 'ann lee'");
     test::Xdo("key Tab");
@@ -56,9 +57,12 @@ TEST_F(LoginWindow, ShowsCentredAndHandsOverTheTypedLogin) {
     stats = Stats();
     EXPECT_EQ(stats["login-post"], 1);
     // Once, by the game window: the login's cancelled navigation never
-    // reached the server.
-    for (int waited = 0; waited < 20000 && Stats()["game-page"] == 0; waited += 200) test::Sleep(200);
-    test::Sleep(1000);
+    // reached the server. Counted once the game is on screen in the frame,
+    // long after the login's navigation was decided.
+    ASSERT_TRUE(WaitGone(login_, 10000));
+    const unsigned long frame = FindWindowByTitle(kTitle, 20000);
+    ASSERT_NE(frame, 0u);
+    ASSERT_TRUE(WaitForScreenColour(RectOf(frame).x + 100, RectOf(frame).y + 80, kGameMarker));
     stats = Stats();
     EXPECT_EQ(stats["game-page"], 1) << "the cancelled play link reached the server";
     EXPECT_EQ(stats["version"], 1);
@@ -80,8 +84,11 @@ TEST_F(LoginWindow, PlayLinkInAFrameIsHandedOver) {
     StartServer();
     StartLauncher();
     ASSERT_TRUE(WaitForFormColour(kPageMarker));
-    test::Sleep(500);
     // The news frame's link: the frame sits below the form's links.
+    ASSERT_TRUE(WaitForPageBox({page::kNewsFrame.x + page::kFramePlayLink.x,
+                                page::kNewsFrame.y + page::kFramePlayLink.y,
+                                page::kFramePlayLink.width, page::kFramePlayLink.height},
+                               kLinkColour, 0.01));
     ClickAt(popup_, kFramePlayX, kFramePlayY);
     const std::string url = HandedOverUrl();
     EXPECT_NE(url.find("from=frame"), std::string::npos) << url;
@@ -101,11 +108,12 @@ TEST_F(LoginWindow, NewWindowPlayLinkIsHandedOverOthersGoToTheBrowser) {
     StartServer();
     StartLauncher();
     ASSERT_TRUE(WaitForFormColour(kPageMarker));
-    test::Sleep(500);
+    ASSERT_TRUE(WaitForPageBox(page::kRulesLink, kLinkColour, 0.01));
 
     ClickAt(popup_, kRulesX, kRulesY);
-    for (int waited = 0; waited < 10000 && !fs::exists(opened); waited += 100) test::Sleep(100);
-    EXPECT_EQ(ReadFile(opened), server_.url() + "/client/gamecode/vstr/news\n");
+    const std::string want = server_.url() + "/client/gamecode/vstr/news\n";
+    WaitUntil([&] { return ReadFile(opened) == want; }, 10000, "the browser to be asked");
+    EXPECT_EQ(ReadFile(opened), want);
     EXPECT_TRUE(launcher_->Running()) << "an ordinary new window ended the login";
 
     ClickAt(popup_, kPlayNewX, kPlayNewY);
@@ -117,6 +125,7 @@ TEST_F(LoginWindow, EditingKeysWorkInsideThePage) {
     StartServer();
     StartLauncher();
     ASSERT_TRUE(WaitForFormColour(kPageMarker));
+    ASSERT_TRUE(WaitForPageBox(page::kAccountField, kFieldFace, 0.5));
     ClickAt(popup_, kAccountFieldX, kAccountFieldY);
     // Cut all, type, paste: "abxy"; copy all, go to the end, paste again.
     test::Xdo("type --delay 40 xy");
@@ -126,8 +135,7 @@ TEST_F(LoginWindow, EditingKeysWorkInsideThePage) {
     test::Xdo("key ctrl+a ctrl+c End ctrl+v");
     // Esc closes nothing and asks nothing.
     test::Xdo("key Escape");
-    test::Sleep(300);
-    EXPECT_EQ(test::FindWindowByTitle("关闭提示", 300), 0u);
+    EXPECT_EQ(test::FindWindowByTitle("关闭提示", 600), 0u);
     test::Xdo("key Return");
     const std::string url = HandedOverUrl();
     EXPECT_NE(url.find("&user=abxyabxy"), std::string::npos) << url;
@@ -140,7 +148,6 @@ TEST_F(LoginWindow, TallPageNeitherScrollsNorShowsScrollBars) {
     StartLauncher();
     // Near the page's top: its lower part is the tall block's colour.
     ASSERT_TRUE(WaitForFormColour(kPageMarker, 600, 100));
-    test::Sleep(500);
     const Box p = RectOf(popup_);
     const auto form_pixels = [&p](const test::Screenshot& shot) {
         std::vector<uint32_t> pixels;
@@ -152,7 +159,7 @@ TEST_F(LoginWindow, TallPageNeitherScrollsNorShowsScrollBars) {
     // Focus on the page's body first, so that no caret or focus ring
     // differs between the two pictures.
     ClickAt(popup_, 600, 420);
-    test::Sleep(400);
+    ASSERT_TRUE(test::WaitForSteadyScreen(p.x, p.y + 47, 686, 437));
     test::Screenshot before("tall-page");
     ASSERT_TRUE(before.Ok());
     // A scroll bar would stand at the form's right edge, in the page's colour no more.
@@ -160,7 +167,8 @@ TEST_F(LoginWindow, TallPageNeitherScrollsNorShowsScrollBars) {
     test::Xdo("mousemove " + std::to_string(p.x + 600) + " " + std::to_string(p.y + 420));
     test::Xdo("click --repeat 8 --delay 50 5");
     test::Xdo("key Page_Down Down Down End");
-    test::Sleep(700);
+    // A page that scrolled would settle elsewhere.
+    ASSERT_TRUE(test::WaitForSteadyScreen(p.x, p.y + 47, 686, 437));
     test::Screenshot after("tall-page-after");
     EXPECT_EQ(form_pixels(after), form_pixels(before));
 }
@@ -173,15 +181,14 @@ TEST_F(LoginWindow, ExitQuestionDeclinedKeepsTheLoginAcceptedEndsIt) {
     // Enter and Esc on the login window itself do nothing.
     ClickAt(login_, 150, 400);
     test::Xdo("key Return Escape");
-    test::Sleep(300);
-    EXPECT_EQ(test::FindWindowByTitle("关闭提示", 300), 0u);
+    EXPECT_EQ(test::FindWindowByTitle("关闭提示", 600), 0u);
     EXPECT_TRUE(test::WindowViewable(login_));
     // Alt+F4: a window manager turns it into a close request, a bare
     // display delivers the key; both ask.
     test::Xdo("key alt+F4");
     unsigned long box = WaitForQuestion();
     ASSERT_NE(box, 0u) << "Alt+F4 asked nothing";
-    test::Sleep(300);
+    ASSERT_TRUE(test::WaitForMessageBoxPicture(box));
     test::Screenshot question("exit-question");
     ClickInBox(box, ui::msgbox::CancelRect());
     EXPECT_TRUE(WaitGone(box));
@@ -193,7 +200,7 @@ TEST_F(LoginWindow, ExitQuestionDeclinedKeepsTheLoginAcceptedEndsIt) {
     test::RequestClose(login_);
     box = WaitForQuestion();
     ASSERT_NE(box, 0u) << "a close request asked nothing";
-    test::Sleep(200);
+    ASSERT_TRUE(test::WaitForMessageBoxPicture(box));
     test::Xdo("key Escape");
     EXPECT_TRUE(WaitGone(box));
     EXPECT_TRUE(launcher_->Running());
@@ -202,7 +209,7 @@ TEST_F(LoginWindow, ExitQuestionDeclinedKeepsTheLoginAcceptedEndsIt) {
     ClickAt(popup_, 714 - 35 + 17, 1 + 18);
     box = WaitForQuestion();
     ASSERT_NE(box, 0u) << "the close button asked nothing";
-    test::Sleep(300);
+    ASSERT_TRUE(test::WaitForMessageBoxPicture(box));
     ClickInBox(box, ui::msgbox::OkRect());
     EXPECT_EQ(launcher_->Wait(10000), 0);
     EXPECT_EQ(launcher_->Out(), "");
@@ -225,16 +232,18 @@ TEST_F(LoginWindow, DraggingThePictureMovesThePopupAlong) {
     ASSERT_TRUE(WaitForFormColour(kPageMarker));
     const Box before = RectOf(login_);
     const int x = before.x + 150, y = before.y + 400;
-    test::Xdo("mousemove " + std::to_string(x) + " " + std::to_string(y));
-    test::Sleep(150);
+    test::PointAt(x, y);
     test::Xdo("mousedown 1");
-    for (int step = 1; step <= 10; ++step) {
-        test::Xdo("mousemove " + std::to_string(x + 12 * step) + " " + std::to_string(y + 6 * step));
-        test::Sleep(30);
-    }
+    for (int step = 1; step <= 10; ++step) test::PointAt(x + 12 * step, y + 6 * step);
     test::Xdo("mouseup 1");
-    test::Sleep(500);
-    const Box after = RectOf(login_);
+    Box after;
+    WaitUntil(
+        [&] {
+            after = RectOf(login_);
+            return std::abs(after.x - before.x - 120) <= 2 && std::abs(after.y - before.y - 60) <= 2 &&
+                   RectOf(popup_).x - after.x == kPopupX && RectOf(popup_).y - after.y == kPopupY;
+        },
+        5000, "the windows to follow the drag");
     EXPECT_NEAR(after.x - before.x, 120, 2);
     EXPECT_NEAR(after.y - before.y, 60, 2);
     const Box popup = RectOf(popup_);
@@ -253,7 +262,9 @@ TEST_F(LoginWindow, MinimiseButtonHidesBothAndRestoringShowsBoth) {
     test::Xdo("windowactivate --sync " + std::to_string(login_));
     EXPECT_TRUE(WaitViewable(login_));
     EXPECT_TRUE(WaitViewable(popup_));
-    test::Sleep(500);
+    WaitUntil([this] { return RectOf(popup_).x - RectOf(login_).x == kPopupX &&
+                              RectOf(popup_).y - RectOf(login_).y == kPopupY; },
+              5000, "the popup back in its place");
     const Box login = RectOf(login_);
     const Box popup = RectOf(popup_);
     EXPECT_EQ(popup.x - login.x, kPopupX);
@@ -277,7 +288,7 @@ TEST_F(LoginWindow, UnreachableLoginPageShowsOurErrorPage) {
 TEST_F(LoginWindow, HungVersionServiceNeitherFreezesNorShowsTheForm) {
     StartServer({"--fault", "version-stall"});
     StartLauncher();
-    for (int waited = 0; waited < 20000 && Stats()["version"] == 0; waited += 200) test::Sleep(200);
+    WaitUntil([this] { return Stats()["version"] > 0; }, 20000, "the version query");
     ASSERT_EQ(Stats()["version"], 1);
     EXPECT_FALSE(WaitForFormColour(kPageMarker, 600, 420, 2500)) << "the form showed before the check";
     test::Screenshot shot("version-check-waiting");
@@ -286,7 +297,7 @@ TEST_F(LoginWindow, HungVersionServiceNeitherFreezesNorShowsTheForm) {
     test::Xdo("key alt+F4");
     const unsigned long box = WaitForQuestion();
     ASSERT_NE(box, 0u) << "the login froze while the version service hung";
-    test::Sleep(300);
+    ASSERT_TRUE(test::WaitForMessageBoxPicture(box));
     ClickInBox(box, ui::msgbox::OkRect());
     EXPECT_EQ(launcher_->Wait(10000), 0);
 }
@@ -309,7 +320,7 @@ TEST_F(LoginWindow, SlowUpdateShowsProgressAndStopsOnExit) {
     test::Xdo("key alt+F4");
     const unsigned long box = WaitForQuestion();
     ASSERT_NE(box, 0u) << "the login did not answer during the download";
-    test::Sleep(300);
+    ASSERT_TRUE(test::WaitForMessageBoxPicture(box));
     ClickInBox(box, ui::msgbox::OkRect());
     EXPECT_EQ(launcher_->Wait(15000), 0);
     // Nothing of the download is left, and nothing was started.

@@ -1,5 +1,5 @@
 // The tray icon in a real XEmbed tray (trayer at the screen's top edge,
-// started by run-with-xvfb.sh --tray): a left click shows the hidden frame,
+// started by each test): a left click shows the hidden frame,
 // the menu opens beside the pointer, and its three commands.
 #include "frame_fixture.h"
 
@@ -95,49 +95,27 @@ bool TrayRuns(int timeout_ms) {
     Display* d = XOpenDisplay(nullptr);
     if (d == nullptr) return false;
     const Atom selection = XInternAtom(d, "_NET_SYSTEM_TRAY_S0", False);
-    bool owned = XGetSelectionOwner(d, selection) != 0;
-    for (int waited = 0; waited < timeout_ms && !owned; waited += 100) {
-        Sleep(100);
-        owned = XGetSelectionOwner(d, selection) != 0;
-    }
+    const bool owned =
+        WaitUntil([d, selection] { return XGetSelectionOwner(d, selection) != 0; }, timeout_ms, "");
     XCloseDisplay(d);
     return owned;
 }
 
-// A tray (trayer at the screen's top right) of the test's own, ended with
-// the object.
-class TrayProcess {
-public:
-    TrayProcess() {
-        pid_ = fork();
-        if (pid_ == 0) {
-            execlp("trayer", "trayer", "--edge", "top", "--align", "right", "--widthtype", "request",
-                   "--height", "24", "--SetDockType", "true", "--SetPartialStrut", "true",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-    ~TrayProcess() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    pid_t Pid() const { return pid_; }
-    TrayProcess(const TrayProcess&) = delete;
-    TrayProcess& operator=(const TrayProcess&) = delete;
-
-private:
-    pid_t pid_ = -1;
-};
+// A tray of the test's own (trayer at the screen's top right, as a desktop
+// panel's), ended with the object.
+std::unique_ptr<ChildProcess> StartTray() {
+    const std::vector<std::string> argv = {"/usr/bin/trayer", "--edge", "top", "--align", "right",
+                                           "--widthtype", "request", "--height", "24",
+                                           "--SetDockType", "true", "--SetPartialStrut", "true"};
+    return std::make_unique<ChildProcess>(argv[0], argv);
+}
 
 class Tray : public Frame {
 protected:
     void SetUp() override {
         Frame::SetUp();
         if (IsSkipped()) return;
-        // The runner's tray, or one of the test's own (a test before may
-        // have ended the runner's).
-        if (!TrayRuns(2000)) tray_ = std::make_unique<TrayProcess>();
+        tray_ = StartTray();
         if (!TrayRuns(5000)) GTEST_SKIP() << "needs an XEmbed tray (trayer)";
     }
 
@@ -150,32 +128,26 @@ protected:
     // desktop's panel restarts.
     void RestartTray() {
         tray_.reset();
-        std::system("pkill -x trayer");
-        for (int waited = 0; waited < 5000 && TrayRuns(0); waited += 100) Sleep(100);
-        tray_ = std::make_unique<TrayProcess>();
+        WaitUntil([] { return !TrayRuns(0); }, 5000, "the tray to let go of its selection");
+        tray_ = StartTray();
     }
 
-    std::unique_ptr<TrayProcess> tray_;
+    std::unique_ptr<ChildProcess> tray_;
 
     Box WaitForIcon() {
         Box icon;
-        for (int waited = 0; waited < 10000 && icon.width == 0; waited += 200) {
-            icon = TrayIconBox();
-            if (icon.width == 0) Sleep(200);
-        }
+        WaitUntil([&icon] { return (icon = TrayIconBox()).width > 0; }, 10000, "");
         return icon;
     }
 
-    // Right-clicks the icon; the menu that opens (width 0 when none).
+    // Right-clicks the icon; the menu that opens (width 0 when none), once
+    // its picture has settled.
     Box OpenMenu(const Box& icon) {
-        const int px = icon.x + icon.width / 2, py = icon.y + icon.height / 2;
-        Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py));
-        Sleep(200);
+        PointAt(icon.x + icon.width / 2, icon.y + icon.height / 2);
         Xdo("click 3");
         Box menu;
-        for (int waited = 0; waited < 5000 && menu.width == 0; waited += 100) {
-            Sleep(100);
-            menu = PopupMenuBox();
+        if (WaitUntil([&menu] { return (menu = PopupMenuBox()).width > 0; }, 5000, "")) {
+            WaitForSteadyScreen(menu.x, menu.y, menu.width, menu.height);
         }
         return menu;
     }
@@ -206,9 +178,7 @@ protected:
     // Clicks the menu's item `index` of three and returns at once: what it
     // starts (a short cache cleaning) may be over within a few hundred ms.
     void ChooseItem(const Box& menu, int index) {
-        const int y = menu.y + menu.height * (2 * index + 1) / 6;
-        Xdo("mousemove " + std::to_string(menu.x + menu.width / 2) + " " + std::to_string(y));
-        Sleep(300);
+        PointAt(menu.x + menu.width / 2, menu.y + menu.height * (2 * index + 1) / 6);
         Xdo("click 1");
     }
 };
@@ -236,8 +206,7 @@ TEST_F(Tray, IconShowsTheFrameAndItsMenuCommandsWork) {
 
     // A left click brings back a frame the boss button hid.
     HideByButton(frame);
-    Xdo("mousemove " + std::to_string(px) + " " + std::to_string(py));
-    Sleep(200);
+    PointAt(px, py);
     Xdo("click 1");
     EXPECT_TRUE(WaitViewable(frame)) << "a left click on the icon did not show the frame";
 
@@ -284,8 +253,7 @@ TEST_F(Tray, IconShowsTheFrameAndItsMenuCommandsWork) {
     ChooseItem(menu, 2);
     AnswerQuestion(false);
     EXPECT_TRUE(launcher_->Running());
-    Sleep(500);
-    EXPECT_GT(TrayIconBox().width, 0) << "No took the icon away";
+    EXPECT_FALSE(WaitUntil([] { return TrayIconBox().width == 0; }, 500, "")) << "No took the icon away";
     UncoverTray(frame);
     menu = OpenMenu(icon);
     ASSERT_GT(menu.width, 0);

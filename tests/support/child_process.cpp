@@ -1,117 +1,257 @@
 #include "support/child_process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
-#include <chrono>
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
-#include <cstring>
-#include <thread>
+#include <iterator>
+
+#include "support/wait_until.h"
 
 extern char** environ;
 
 namespace vostra::test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+int ExitCodeOf(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
 
-int ExitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+std::string NameOf(const std::string& entry) { return entry.substr(0, entry.find('=') + 1); }
+
+std::vector<std::string> EnvironmentFor(const ChildOptions& options) {
+    if (options.bare) return options.env;
+    std::vector<std::string> all;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const auto& extra : options.env) replaced = replaced || NameOf(extra) == NameOf(entry);
+        if (!replaced) all.push_back(entry);
+    }
+    all.insert(all.end(), options.env.begin(), options.env.end());
+    return all;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
 
 }  // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& argv,
+                           ChildOptions options) {
+    // Everything the child needs is made before the fork: between fork and
+    // exec a threaded process may only make async-signal-safe calls.
+    std::vector<std::string> env_strings = EnvironmentFor(options);
+    std::vector<std::string> arg_strings = argv;
+    std::vector<char*> envp = PointersTo(env_strings);
+    std::vector<char*> args = PointersTo(arg_strings);
+
+    m_err_path = options.err_path;
+    if (m_err_path.empty()) {
+        char pattern[] = "/tmp/vostra-child-err-XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd < 0) return;
+        close(fd);
+        m_err_path = pattern;
+        m_own_err_file = true;
+    }
+    const int err_fd = open(m_err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int out[2] = {-1, -1}, in[2] = {-1, -1};
+    if (err_fd < 0 || pipe2(out, O_CLOEXEC) != 0 || (options.input && pipe2(in, O_CLOEXEC) != 0)) {
+        if (err_fd >= 0) close(err_fd);
+        return;
+    }
+    // Room for a chatty child's output between two reads.
+    fcntl(out[0], F_SETPIPE_SZ, 1 << 20);
+
+    const pid_t parent = getpid();
+    const char* cwd = options.cwd.empty() ? nullptr : options.cwd.c_str();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setpgid(0, 0);
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);  // the test died before the line above
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        signal(SIGPIPE, SIG_DFL);
+        if (in[0] >= 0) dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err_fd, 2);
+        if (cwd != nullptr && chdir(cwd) != 0) _exit(127);
+        execve(program.c_str(), args.data(), envp.data());
+        _exit(127);
+    }
+    close(err_fd);
+    close(out[1]);
+    if (in[0] >= 0) close(in[0]);
+    m_out = out[0];
+    m_in = in[1];
+    if (pid < 0) return;
+    setpgid(pid, pid);  // also from here, so no signal to the group can come too early
+    fcntl(m_out, F_SETFL, O_NONBLOCK);
+    m_pid = m_group = pid;
+    m_end_group = options.end_group;
+    m_started = true;
+}
+
+ChildProcess::~ChildProcess() {
+    if (m_in >= 0) close(m_in);
+    EndGroup();
+    if (m_out >= 0) close(m_out);
+    if (m_own_err_file) unlink(m_err_path.c_str());
+}
+
+void ChildProcess::Reap(int status) {
+    m_exit = ExitCodeOf(status);
+    m_pid = -1;
+    Drain();
+}
+
+bool ChildProcess::Running() {
+    Drain();
+    if (m_pid <= 0) return false;
+    int status = 0;
+    const pid_t r = waitpid(m_pid, &status, WNOHANG);
+    if (r == m_pid) {
+        Reap(status);
+        return false;
+    }
+    if (r < 0 && errno == ECHILD) {  // reaped elsewhere: ended, its code unknown
+        m_pid = -1;
+        return false;
+    }
+    return true;
+}
+
+int ChildProcess::Wait(int timeout_ms) {
+    if (m_pid <= 0) return m_exit;
+    WaitUntil([this] { return !Running(); }, timeout_ms, "");
+    return m_pid <= 0 ? m_exit : -1;
+}
+
+int ChildProcess::Stop(int grace_ms) {
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        if (Wait(grace_ms) == -1) {
+            kill(-m_group, SIGKILL);
+            int status = 0;
+            if (waitpid(m_pid, &status, 0) == m_pid) Reap(status);
+        }
+    }
+    EndGroup();
+    return m_exit;
+}
+
+void ChildProcess::EndGroup() {
+    if (m_group <= 0) return;
+    if (!m_end_group && m_pid <= 0) {
+        m_group = -1;
+        return;
+    }
+    kill(-m_group, SIGKILL);
+    int status = 0;
+    if (m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid) Reap(status);
+    // The rest of the group: reaped here when this process adopted them
+    // (a subreaper), by init otherwise; either way gone within a moment.
+    WaitUntil(
+        [this] {
+            while (waitpid(-m_group, nullptr, WNOHANG) > 0) {
+            }
+            return kill(-m_group, 0) != 0 && errno == ESRCH;
+        },
+        2000, "");
+    m_group = -1;
+}
+
+void ChildProcess::Drain() {
+    char buf[8192];
+    while (m_out >= 0) {
+        const ssize_t n = read(m_out, buf, sizeof buf);
+        if (n > 0) {
+            m_out_text.append(buf, static_cast<size_t>(n));
+        } else {
+            if (n == 0) {  // every writer closed it
+                close(m_out);
+                m_out = -1;
+            }
+            break;
+        }
+    }
+}
+
+const std::string& ChildProcess::Out() {
+    Drain();
+    return m_out_text;
+}
+
+std::string ChildProcess::Err() const {
+    std::ifstream in(m_err_path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ChildProcess::WaitLine(const std::string& prefix, int timeout_ms) {
+    std::string found;
+    const auto next_line = [this, &prefix, &found] {
+        Drain();
+        for (size_t nl; (nl = m_out_text.find('\n', m_line_start)) != std::string::npos;) {
+            std::string line = m_out_text.substr(m_line_start, nl - m_line_start);
+            m_line_start = nl + 1;
+            m_seen.push_back(line);
+            if (line.rfind(prefix, 0) == 0) {
+                found = line;
+                return true;
+            }
+        }
+        return m_out < 0;  // the output ended
+    };
+    WaitUntil(next_line, timeout_ms, "");
+    return found;
+}
+
+void ChildProcess::Send(const std::string& line) {
+    const std::string text = line + "\n";
+    if (m_in >= 0 && write(m_in, text.data(), text.size()) < 0) perror("child stdin");
+}
+
+void ChildProcess::CloseInput() {
+    if (m_in >= 0) close(m_in);
+    m_in = -1;
+}
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& argv,
                      const std::vector<std::string>& env, int timeout_ms) {
     ChildResult result;
-    int out_pipe[2], err_pipe[2];
-    if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) return result;
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, out_pipe[1], 1);
-    posix_spawn_file_actions_adddup2(&fa, err_pipe[1], 2);
-
-    // Our environment with the extra entries replacing those of their name.
-    auto name_of = [](const std::string& entry) { return entry.substr(0, entry.find('=') + 1); };
-    std::vector<std::string> env_strings;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const auto& extra : env) replaced = replaced || name_of(extra) == name_of(entry);
-        if (!replaced) env_strings.push_back(entry);
-    }
-    for (const auto& e : env) env_strings.push_back(e);
-    std::vector<char*> envp, args;
-    for (auto& e : env_strings) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argv_copy = argv;
-    for (auto& a : argv_copy) args.push_back(a.data());
-    args.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, program.c_str(), &fa, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&fa);
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    if (rc != 0) {
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        return result;
-    }
-
-    // Read both pipes until the child closes them or the time is up. Orphans
-    // the child leaves behind may hold the pipes open, so the child's own
-    // exit also ends the wait.
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    int status = 0;
-    bool exited = false;
-    while (Clock::now() < deadline) {
-        if (!exited && waitpid(pid, &status, WNOHANG) == pid) exited = true;
-        if (poll(fds, 2, 50) > 0) {
-            bool any = false;
-            for (int i = 0; i < 2; ++i) {
-                if (fds[i].fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP))) {
-                    char buf[4096];
-                    const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-                    if (n > 0) {
-                        sinks[i]->append(buf, static_cast<size_t>(n));
-                        any = true;
-                    } else {
-                        fds[i].fd = -1;
-                    }
-                }
-            }
-            if (any) continue;
-        }
-        if ((fds[0].fd < 0 && fds[1].fd < 0) || exited) break;
-    }
-    // The pipes close a moment before the child can be reaped.
-    while (!exited && Clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            exited = true;
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    if (!exited) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        status = -1;
-    }
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    result.exit_code = status == -1 ? -1 : ExitCodeOf(status);
+    ChildOptions options;
+    options.env = env;
+    options.end_group = false;
+    ChildProcess child(program, argv, options);
+    if (!child.Started()) return result;
+    const int code = child.Wait(timeout_ms);
+    if (code == -1) child.Stop(0);
+    result.out = child.Out();
+    result.err = child.Err();
+    // A signal's end counts as no exit code, as a time-out does.
+    result.exit_code = code >= 128 ? -1 : code;
     return result;
 }
 
 void BecomeSubreaper() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+
+namespace {
 
 // The pids of this process's children, from /proc.
 std::vector<pid_t> ChildPids() {
@@ -128,14 +268,19 @@ std::vector<pid_t> ChildPids() {
     return pids;
 }
 
+}  // namespace
+
 int WaitForOrphan(int timeout_ms) {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (Clock::now() < deadline) {
-        int status = 0;
-        const pid_t pid = waitpid(-1, &status, WNOHANG);
-        if (pid > 0) return ExitCodeOf(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    int code = -1;
+    const bool ended = WaitUntil(
+        [&code] {
+            int status = 0;
+            if (waitpid(-1, &status, WNOHANG) <= 0) return false;
+            code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return true;
+        },
+        timeout_ms, "");
+    if (ended) return code;
     // Still running: end it so the test leaves nothing behind.
     for (pid_t pid : ChildPids()) {
         kill(pid, SIGKILL);

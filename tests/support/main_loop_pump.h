@@ -4,21 +4,22 @@
 
 #include <glib.h>
 
-#include <chrono>
 #include <functional>
+#include <string>
+
+#include "support/wait_until.h"
 
 namespace vostra::test {
 
-// Until `done` holds or timeout_ms pass; whether it held.
-inline bool Pump(const std::function<bool()>& done, int timeout_ms = 20000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+// Until `done` holds or timeout_ms pass, dispatching the default main
+// context's events in between; whether it held. A non-empty `what` makes
+// a time-out a test failure that names it.
+inline bool Pump(const std::function<bool()>& done, int timeout_ms = 20000,
+                 const std::string& what = "") {
+    return WaitUntil(done, timeout_ms, what, [] {
         while (g_main_context_iteration(nullptr, FALSE)) {
         }
-        g_usleep(2000);
-    }
-    return true;
+    });
 }
 
 }  // namespace vostra::test

@@ -2,6 +2,8 @@
 // hover, pressed, double clicks and the delayed tooltip.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -35,10 +37,9 @@ class ButtonWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         if (getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X display";
-        p_ = std::make_unique<HarnessProcess>(std::vector<std::string>{"button"});
+        p_ = StartHarness({"button"});
         ASSERT_TRUE(ParseShown(p_->WaitLine("shown"), &win_));
-        Xdo("mousemove 5 5");
-        Sleep(150);
+        vostra::test::PointAt(5, 5);
     }
     void TearDown() override {
         if (p_) RequestClose(win_.xid);
@@ -55,8 +56,13 @@ protected:
         return bad;
     }
     void PointAt(const Rect& r) {
-        Xdo("mousemove " + std::to_string(win_.x + r.x + r.width / 2) + " " +
-            std::to_string(win_.y + r.y + r.height / 2));
+        vostra::test::PointAt(win_.x + r.x + r.width / 2, win_.y + r.y + r.height / 2);
+    }
+    // Waits until the button's place shows `image` over the pattern; the
+    // screenshot that showed it last, under `name`.
+    bool WaitForFace(const Rect& r, cairo_surface_t* image, const std::string& name) {
+        return WaitUntil([&] { return Mismatches(Screenshot(name), r, image) == 0; }, 5000,
+                         "the face " + name);
     }
     // Whether a tooltip (white box, grey border) shows below the pointer.
     bool TooltipBelow(const Screenshot& shot, const Rect& r) const {
@@ -69,7 +75,7 @@ protected:
         return white > 20;
     }
 
-    std::unique_ptr<HarnessProcess> p_;
+    std::unique_ptr<ChildProcess> p_;
     Shown win_;
 };
 
@@ -88,29 +94,18 @@ TEST_F(ButtonWindow, HoverIsTheBrightenedHoverPictureAndPressedWinsOverHover) {
     ui::SurfacePtr bright(ui::CreateBrightenedCopy(hover.get()));
     ui::SurfacePtr pressed = ui::LoadPngImage(236);
     PointAt(kRefresh);
-    Sleep(200);
-    {
-        Screenshot shot("button-hover");
-        EXPECT_EQ(Mismatches(shot, kRefresh, bright.get()), 0);
-    }
+    EXPECT_TRUE(WaitForFace(kRefresh, bright.get(), "button-hover"));
     Xdo("mousedown 1");
-    Sleep(200);
-    {
-        Screenshot shot("button-pressed");
-        EXPECT_EQ(Mismatches(shot, kRefresh, pressed.get()), 0);
-    }
+    EXPECT_TRUE(WaitForFace(kRefresh, pressed.get(), "button-pressed"));
     Xdo("mouseup 1");
     EXPECT_EQ(p_->WaitLine("command"), "command 1021");
-    Xdo("mousemove 5 5");
-    Sleep(200);
-    Screenshot shot("button-left");
+    vostra::test::PointAt(5, 5);
     ui::SurfacePtr normal = ui::LoadPngImage(226);
-    EXPECT_EQ(Mismatches(shot, kRefresh, normal.get()), 0);
+    EXPECT_TRUE(WaitForFace(kRefresh, normal.get(), "button-left"));
 }
 
 TEST_F(ButtonWindow, DoubleClickIsTwoClicks) {
     PointAt(kNewServer);
-    Sleep(100);
     Xdo("click --repeat 2 --delay 60 1");
     EXPECT_EQ(p_->WaitLine("command"), "command 1007");
     EXPECT_EQ(p_->WaitLine("command", 1500), "command 1007");
@@ -119,33 +114,28 @@ TEST_F(ButtonWindow, DoubleClickIsTwoClicks) {
 
 TEST_F(ButtonWindow, TooltipComesAfterTwoSecondsOfRest) {
     PointAt(kRefresh);
-    Sleep(1200);
-    {
-        Screenshot shot("button-tooltip-early");
-        EXPECT_FALSE(TooltipBelow(shot, kRefresh)) << "tooltip before its delay";
-    }
-    Sleep(1400);
-    {
-        Screenshot shot("button-tooltip");
-        EXPECT_TRUE(TooltipBelow(shot, kRefresh)) << "no tooltip after 2.6 s";
-    }
-    Xdo("mousemove 5 5");
-    Sleep(200);
-    Screenshot shot("button-tooltip-gone");
-    EXPECT_FALSE(TooltipBelow(shot, kRefresh)) << "tooltip stays after the pointer left";
+    const auto rested = std::chrono::steady_clock::now();
+    EXPECT_TRUE(WaitUntil([this] { return TooltipBelow(Screenshot("button-tooltip"), kRefresh); }, 6000,
+                          "the tooltip"));
+    const auto delay = std::chrono::steady_clock::now() - rested;
+    EXPECT_GE(delay, std::chrono::milliseconds(1900)) << "tooltip before its delay";
+    vostra::test::PointAt(5, 5);
+    EXPECT_TRUE(WaitUntil([this] { return !TooltipBelow(Screenshot("button-tooltip-gone"), kRefresh); },
+                          5000, "the tooltip to go after the pointer left"));
 }
 
 TEST_F(ButtonWindow, ButtonWithoutTooltipTextNeverShowsOne) {
     PointAt(kMinimise);
-    Sleep(2600);
-    Screenshot shot("button-no-tooltip");
-    EXPECT_FALSE(TooltipBelow(shot, kMinimise));
+    // Past the two seconds after which a tooltip would show.
+    EXPECT_FALSE(WaitUntil([this] { return TooltipBelow(Screenshot("button-no-tooltip"), kMinimise); },
+                           3000, ""));
 }
 
 TEST_F(ButtonWindow, FacesKeepWhatTheParentShowedAtTheFirstPaint) {
     p_->Send("repaint");
     ASSERT_FALSE(p_->WaitLine("repainted").empty());
-    Sleep(200);
+    WaitUntil([this] { return Screenshot("button-parent-repainted").Pixel(win_.x + 5, win_.y + 35) == 0x204060u; },
+              5000, "the window's new colour");
     ui::SurfacePtr refresh = ui::LoadPngImage(226);
     {
         Screenshot shot("button-parent-repainted");
@@ -157,9 +147,7 @@ TEST_F(ButtonWindow, FacesKeepWhatTheParentShowedAtTheFirstPaint) {
     ui::SurfacePtr hover = ui::LoadPngImage(219);
     ui::SurfacePtr bright(ui::CreateBrightenedCopy(hover.get()));
     PointAt(kRefresh);
-    Sleep(200);
-    Screenshot shot("button-parent-repainted-hover");
-    EXPECT_EQ(Mismatches(shot, kRefresh, bright.get()), 0);
+    EXPECT_TRUE(WaitForFace(kRefresh, bright.get(), "button-parent-repainted-hover"));
 }
 
 }  // namespace

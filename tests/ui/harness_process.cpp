@@ -1,10 +1,7 @@
 #include "harness_process.h"
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,101 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-
-extern char** environ;
+#include <vector>
 
 namespace vostra::test {
-namespace {
-
-long NowMs() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
-}  // namespace
-
-HarnessProcess::HarnessProcess(const std::vector<std::string>& args) {
-    int in_pipe[2];
-    int out_pipe[2];
-    if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-    posix_spawn_file_actions_addclose(&actions, in_pipe[1]);
-    posix_spawn_file_actions_addclose(&actions, out_pipe[0]);
-    std::vector<char*> argv;
-    std::string bin = VOSTRA_UI_HARNESS_BIN;
-    argv.push_back(bin.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&m_pid, bin.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(in_pipe[0]);
-    close(out_pipe[1]);
-    m_in = in_pipe[1];
-    m_out = out_pipe[0];
-}
-
-HarnessProcess::~HarnessProcess() {
-    if (m_in >= 0) close(m_in);
-    if (m_pid > 0 && Wait(3000) == -1) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-    }
-    if (m_out >= 0) close(m_out);
-}
-
-bool HarnessProcess::ReadLine(std::string* line, int timeout_ms) {
-    const long deadline = NowMs() + timeout_ms;
-    for (;;) {
-        const size_t nl = m_buffer.find('\n');
-        if (nl != std::string::npos) {
-            *line = m_buffer.substr(0, nl);
-            m_buffer.erase(0, nl + 1);
-            return true;
-        }
-        const long left = deadline - NowMs();
-        if (left <= 0 || m_out < 0) return false;
-        pollfd p{m_out, POLLIN, 0};
-        if (poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-        char chunk[512];
-        const ssize_t n = read(m_out, chunk, sizeof chunk);
-        if (n <= 0) return false;
-        m_buffer.append(chunk, static_cast<size_t>(n));
-    }
-}
-
-std::string HarnessProcess::WaitLine(const std::string& prefix, int timeout_ms) {
-    const long deadline = NowMs() + timeout_ms;
-    std::string line;
-    while (ReadLine(&line, static_cast<int>(std::max(0L, deadline - NowMs())))) {
-        m_seen.push_back(line);
-        if (line.rfind(prefix, 0) == 0) return line;
-    }
-    return "";
-}
-
-void HarnessProcess::Send(const std::string& line) {
-    const std::string text = line + "\n";
-    if (m_in >= 0 && write(m_in, text.data(), text.size()) < 0) perror("harness stdin");
-}
-
-int HarnessProcess::Wait(int timeout_ms) {
-    if (m_pid <= 0) return -1;
-    const long deadline = NowMs() + timeout_ms;
-    int status = 0;
-    while (NowMs() < deadline) {
-        const pid_t r = waitpid(m_pid, &status, WNOHANG);
-        if (r == m_pid) {
-            m_pid = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        }
-        usleep(10000);
-    }
-    return -1;
+std::unique_ptr<ChildProcess> StartHarness(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {VOSTRA_UI_HARNESS_BIN};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildOptions options;
+    options.input = true;
+    return std::make_unique<ChildProcess>(argv[0], argv, options);
 }
 
 bool ParseShown(const std::string& line, Shown* s) {
@@ -154,7 +65,6 @@ void Xdo(const std::string& args) {
     if (system(command.c_str()) != 0) fprintf(stderr, "xdotool %s failed\n", args.c_str());
 }
 
-void Sleep(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
 
 void RequestClose(unsigned long xid) {
     Display* d = XOpenDisplay(nullptr);
@@ -230,10 +140,9 @@ unsigned long FindWindowByProperty(const std::string& property, const std::strin
     if (d == nullptr) return 0;
     XErrorHandler old = XSetErrorHandler(IgnoreXErrors);
     Window found = 0;
-    for (int waited = 0; found == 0 && waited <= timeout_ms; waited += 50) {
-        found = FindWithProperty(d, DefaultRootWindow(d), property.c_str(), value);
-        if (found == 0) Sleep(50);
-    }
+    WaitUntil(
+        [&] { return (found = FindWithProperty(d, DefaultRootWindow(d), property.c_str(), value)) != 0; },
+        timeout_ms, "");
     XSync(d, False);
     XSetErrorHandler(old);
     XCloseDisplay(d);
@@ -280,6 +189,46 @@ bool WindowRect(unsigned long xid, int* x, int* y, int* width, int* height) {
     XCloseDisplay(d);
     return ok;
 }
+
+bool WaitForMessageBoxPicture(unsigned long xid, int timeout_ms) {
+    // Plain places of its artwork (picture 304), away from the texts and
+    // the buttons, whose faces change under the pointer: the title bar, the
+    // body's left margin, its lower right.
+    struct Spot {
+        int x, y;
+        uint32_t colour;
+    };
+    static constexpr Spot kSpots[] = {{60, 12, 0x15284f}, {20, 60, 0x111e42}, {240, 95, 0x0c1630}};
+    return WaitUntil(
+        [xid] {
+            int x = 0, y = 0, w = 0, h = 0;
+            if (!WindowRect(xid, &x, &y, &w, &h)) return false;
+            Screenshot shot("message-box");
+            if (!shot.Ok()) return false;
+            for (const Spot& s : kSpots)
+                if (ColourDistance(shot.Pixel(x + s.x, y + s.y), s.colour) > 8) return false;
+            return true;
+        },
+        timeout_ms, "the message box's picture");
+}
+
+bool WaitForSteadyScreen(int x, int y, int w, int h, int timeout_ms) {
+    std::vector<uint32_t> last;
+    return WaitUntil(
+        [&] {
+            Screenshot shot("settling");
+            if (!shot.Ok()) return false;
+            std::vector<uint32_t> now;
+            for (int j = y; j < y + h; j += 3)
+                for (int i = x; i < x + w; i += 3) now.push_back(shot.Pixel(i, j));
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        timeout_ms, "the screen to settle");
+}
+
+void PointAt(int x, int y) { Xdo("mousemove --sync " + std::to_string(x) + " " + std::to_string(y)); }
 
 int ColourDistance(uint32_t a, uint32_t b) {
     int worst = 0;

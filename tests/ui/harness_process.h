@@ -1,5 +1,4 @@
-// The UI harness as a child process with pipes to its standard input and
-// output, and the X helpers the window tests share: screenshots of the
+// The UI harness as a child process, and the X helpers the window tests share: screenshots of the
 // root window, pointer and keyboard through xdotool, a window manager's
 // close request.
 #pragma once
@@ -9,35 +8,18 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
+#include "support/wait_until.h"
+
 namespace vostra::test {
 
-class HarnessProcess {
-public:
-    explicit HarnessProcess(const std::vector<std::string>& args);
-    ~HarnessProcess();
-    HarnessProcess(const HarnessProcess&) = delete;
-    HarnessProcess& operator=(const HarnessProcess&) = delete;
-
-    // The next line that starts with `prefix`, waiting up to `timeout_ms`;
-    // "" on time-out or end of output. Lines skipped are kept in Seen().
-    std::string WaitLine(const std::string& prefix, int timeout_ms = 8000);
-    const std::vector<std::string>& Seen() const { return m_seen; }
-    void Send(const std::string& line);
-    // Waits for the process to end; its exit status or -1 on time-out.
-    int Wait(int timeout_ms = 8000);
-
-private:
-    bool ReadLine(std::string* line, int timeout_ms);
-
-    pid_t m_pid = -1;
-    int m_in = -1;
-    int m_out = -1;
-    std::string m_buffer;
-    std::vector<std::string> m_seen;
-};
+// The UI harness (vostra-ui-harness) with `args`, its standard input a
+// pipe for commands, its standard output the lines it reports.
+std::unique_ptr<ChildProcess> StartHarness(const std::vector<std::string>& args);
 
 struct Shown {
     unsigned long xid = 0;
@@ -63,7 +45,6 @@ private:
 std::string ShotFolder();
 
 void Xdo(const std::string& args);  // runs xdotool with these arguments
-void Sleep(int ms);
 // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
 void RequestClose(unsigned long xid);
 // The window's top-left corner on the screen.
@@ -87,6 +68,18 @@ unsigned long FindWindowByProperty(const std::string& property, const std::strin
 bool WindowViewable(unsigned long xid);
 // The window's rectangle on the screen; false when it does not exist.
 bool WindowRect(unsigned long xid, int* x, int* y, int* width, int* height);
+
+// Waits until the message box `xid` shows its own picture, so that a click
+// on it lands on a drawn box.
+bool WaitForMessageBoxPicture(unsigned long xid, int timeout_ms = 10000);
+
+// Waits until two screenshots in a row agree on the rectangle (x, y, w, h):
+// the screen has settled there. Whether it did.
+bool WaitForSteadyScreen(int x, int y, int w, int h, int timeout_ms = 10000);
+
+// Moves the pointer to (x, y) of the screen and returns once the server
+// has it there.
+void PointAt(int x, int y);
 
 // Largest per-channel difference of two 0xRRGGBB colours.
 int ColourDistance(uint32_t a, uint32_t b);

@@ -26,16 +26,18 @@ protected:
         ASSERT_TRUE(background_) << "picture 304 is missing from the bundle";
     }
 
-    std::unique_ptr<HarnessProcess> Start(const std::vector<std::string>& args) {
+    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& args) {
         std::vector<std::string> all{"msgbox"};
         all.insert(all.end(), args.begin(), args.end());
-        auto p = std::make_unique<HarnessProcess>(all);
+        auto p = StartHarness(all);
         // An owner window announces itself too; the box is the 256 x 110 one.
         bool found = false;
         for (int i = 0; i < 2 && !found; ++i)
             found = ParseShown(p->WaitLine("shown"), &box_) && box_.width == mb::kWidth;
         EXPECT_TRUE(found) << "the box never showed";
-        Sleep(150);
+        if (found) {
+            EXPECT_TRUE(WaitForMessageBoxPicture(box_.xid));
+        }
         return p;
     }
 
@@ -73,8 +75,7 @@ protected:
     }
 
     void CenterPointerOn(const Rect& r) {
-        Xdo("mousemove " + std::to_string(box_.x + r.x + r.width / 2) + " " +
-            std::to_string(box_.y + r.y + r.height / 2));
+        PointAt(box_.x + r.x + r.width / 2, box_.y + r.y + r.height / 2);
     }
 
     ui::SurfacePtr background_;
@@ -137,17 +138,11 @@ TEST_F(MessageBoxWindow, HoverBrightensAndPressedShowsThePressedPicture) {
     ui::SurfacePtr bright(ui::CreateBrightenedCopy(hover.get()));
     const Rect ok = mb::OkRect();
     CenterPointerOn(ok);
-    Sleep(250);
-    {
-        Screenshot shot("msgbox-ok-hover");
-        EXPECT_EQ(FaceMismatches(shot, ok, bright.get()), 0);
-    }
+    EXPECT_TRUE(WaitUntil([&] { return FaceMismatches(Screenshot("msgbox-ok-hover"), ok, bright.get()) == 0; },
+                          5000, "the brightened hover face"));
     Xdo("mousedown 1");
-    Sleep(250);
-    {
-        Screenshot shot("msgbox-ok-pressed");
-        EXPECT_EQ(FaceMismatches(shot, ok, hover.get()), 0);
-    }
+    EXPECT_TRUE(WaitUntil([&] { return FaceMismatches(Screenshot("msgbox-ok-pressed"), ok, hover.get()) == 0; },
+                          5000, "the pressed face"));
     Xdo("mouseup 1");
     EXPECT_EQ(p->WaitLine("ID"), "IDOK");
 }
@@ -193,16 +188,14 @@ TEST_F(MessageBoxWindow, PressOnButtonThenReleaseOutsideIsNoClick) {
 
 TEST_F(MessageBoxWindow, DraggedByItsBody) {
     auto p = Start({"--caller", "exit"});
-    Xdo("mousemove " + std::to_string(box_.x + 12) + " " + std::to_string(box_.y + 50));
+    PointAt(box_.x + 12, box_.y + 50);
     Xdo("mousedown 1");
-    for (int step = 1; step <= 5; ++step) {
-        Xdo("mousemove " + std::to_string(box_.x + 12 + step * 20) + " " +
-            std::to_string(box_.y + 50 + step * 10));
-        Sleep(40);
-    }
+    for (int step = 1; step <= 5; ++step) PointAt(box_.x + 12 + step * 20, box_.y + 50 + step * 10);
     Xdo("mouseup 1");
-    Sleep(200);
     int x = 0, y = 0;
+    WaitUntil([&] { return WindowOrigin(box_.xid, &x, &y) && std::abs(x - box_.x - 100) <= 3 &&
+                           std::abs(y - box_.y - 50) <= 3; },
+              5000, "the box to follow the drag");
     ASSERT_TRUE(WindowOrigin(box_.xid, &x, &y));
     EXPECT_NEAR(x, box_.x + 100, 3);
     EXPECT_NEAR(y, box_.y + 50, 3);

@@ -32,7 +32,7 @@ protected:
         for (int i = 0; i < 4; ++i) frames_[i] = ui::LoadPngImage(ov::kFramePngs[i]);
         ASSERT_TRUE(shade_ && frames_[0]);
         Xdo("mousemove 1590 890");
-        p_ = std::make_unique<HarnessProcess>(std::vector<std::string>{"overlay"});
+        p_ = StartHarness({"overlay"});
         mode_ = p_->WaitLine("mode");
         ASSERT_TRUE(ParseShown(p_->WaitLine("shown"), &overlay_)) << "no overlay";
     }
@@ -70,7 +70,7 @@ protected:
 
     ui::SurfacePtr shade_;
     ui::SurfacePtr frames_[4];
-    std::unique_ptr<HarnessProcess> p_;
+    std::unique_ptr<ChildProcess> p_;
     std::string mode_;
     Shown overlay_;
 };
@@ -90,15 +90,26 @@ TEST_F(OverlayWindow, CoversTheOwnerWithTheTranslucentShade) {
     EXPECT_EQ(overlay_.y, kOwner.y);
     EXPECT_EQ(overlay_.width, kOwner.width);
     EXPECT_EQ(overlay_.height, kOwner.height);
-    Sleep(100);
+    const std::pair<int, int> points[] = {{0, 0}, {899, 0}, {0, 599}, {899, 599}, {450, 100}, {200, 500}};
+    const auto covered = [&] {
+        Screenshot shot("overlay");
+        for (auto [x, y] : points)
+            if (ColourDistance(shot.Pixel(kOwner.x + x, kOwner.y + y), OnScreen(x, y, 0)) > 3) return false;
+        return true;
+    };
+    if (WaitUntil(covered, 5000, "")) return;
     Screenshot shot("overlay");
-    for (auto [x, y] : {std::pair{0, 0}, {899, 0}, {0, 599}, {899, 599}, {450, 100}, {200, 500}})
+    for (auto [x, y] : points)
         EXPECT_LE(ColourDistance(shot.Pixel(kOwner.x + x, kOwner.y + y), OnScreen(x, y, 0)), 3)
             << "at " << x << "," << y;
 }
 
 TEST_F(OverlayWindow, TextIsCentredAndTheAnimationSitsFortyPixelsAbove) {
-    Sleep(100);
+    // Once the shade is on screen (a compositor shows the window a moment
+    // after it is drawn).
+    WaitUntil([this] { return ColourDistance(Screenshot("overlay-text").Pixel(kOwner.x + 450, kOwner.y + 100),
+                                             OnScreen(450, 100, 0)) <= 3; },
+              5000, "the overlay's shade");
     Screenshot shot("overlay-text");
     const Rect text = ov::TextRect(kOwner.width, kOwner.height);
     int x0 = 1 << 20, x1 = -1, y0 = 1 << 20;
@@ -135,21 +146,43 @@ TEST_F(OverlayWindow, FramesAdvanceOnePerTickAndResumeAfterAHide) {
         line = p_->WaitLine("current");
         ASSERT_FALSE(line.empty());
         const int frame = std::stoi(line.substr(8));
-        Sleep(100);
-        Screenshot shot("overlay-frame-" + std::to_string(frame));
-        EXPECT_EQ(FrameShown(shot), frame);
+        const std::string name = "overlay-frame-" + std::to_string(frame);
+        WaitUntil([&] { return FrameShown(Screenshot(name)) == frame; }, 5000, "frame " + std::to_string(frame));
     }
 
     p_->Send("hide");
     ASSERT_FALSE(p_->WaitLine("hidden").empty());
     for (const std::string& seen : p_->Seen())
         if (seen.rfind("frame ", 0) == 0) last = std::stoi(seen.substr(6));
-    Sleep(700);
-    EXPECT_EQ(p_->WaitLine("frame", 100), "") << "ticks while hidden";
+    EXPECT_EQ(p_->WaitLine("frame", 800), "") << "ticks while hidden";
     p_->Send("show");
     line = p_->WaitLine("frame", 1000);
     ASSERT_FALSE(line.empty());
     EXPECT_EQ(std::stoi(line.substr(6)), last % 4 + 1) << "the animation starts over";
+}
+
+// Without a compositor the overlay is on screen the moment it is mapped,
+// even when its program's main loop is too busy to draw (the launcher
+// starts the cleaning on it).
+TEST_F(OverlayWindow, FirstPictureIsOnScreenWhileTheMainLoopIsBusy) {
+    if (mode_ != "mode blend") GTEST_SKIP() << "a compositor shows the window's own drawing";
+    p_->Send("hide");
+    ASSERT_FALSE(p_->WaitLine("hidden").empty());
+    const auto shows_owner = [this] {
+        Screenshot shot("overlay-hidden");
+        return ColourDistance(shot.Pixel(kOwner.x + 450, kOwner.y + 100), Pattern(450, 100)) <= 3;
+    };
+    ASSERT_TRUE(WaitUntil(shows_owner, 5000, "the owner's pattern with the overlay hidden"));
+    p_->Send("show-busy 3000");
+    ASSERT_FALSE(p_->WaitLine("busy").empty());
+    const auto shows_overlay = [this] {
+        Screenshot shot("overlay-while-busy");
+        return ColourDistance(shot.Pixel(kOwner.x + 450, kOwner.y + 100), OnScreen(450, 100, 0)) <= 3 &&
+               ColourDistance(shot.Pixel(kOwner.x + 899, kOwner.y + 599), OnScreen(899, 599, 0)) <= 3;
+    };
+    EXPECT_TRUE(WaitUntil(shows_overlay, 2500, "the overlay's picture while its program is busy"));
+    EXPECT_EQ(p_->WaitLine("idle", 100), "") << "the picture came only after the main loop was free";
+    EXPECT_FALSE(p_->WaitLine("idle", 5000).empty());
 }
 
 TEST_F(OverlayWindow, OtherTimerIdsChangeNothing) {

@@ -255,8 +255,10 @@ TEST_F(DownloadControlTest, StopMidwayLeavesNoFileAndStartsNothing) {
 TEST_F(DownloadControlTest, StopIsHeardWhileNoByteArrives) {
     Publish({"download-stall"});
     std::atomic<bool> stop{false};
-    std::thread asker([&stop] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The stop comes once the server has the request and holds back its
+    // bytes.
+    std::thread asker([this, &stop] {
+        test::WaitUntil([this] { return DownloadsRequested() > 0; }, 10000, "the download's request");
         stop = true;
     });
     DownloadWith([&stop] { return stop.load(); });

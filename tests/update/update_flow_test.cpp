@@ -58,12 +58,8 @@ protected:
     // Waits until the log holds at least `count` messages (the handoff
     // runs on after the probe has ended).
     Messages WaitForLog(size_t count) const {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        Messages log = LogMessages();
-        while (log.size() < count && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            log = LogMessages();
-        }
+        Messages log;
+        test::WaitUntil([&] { return (log = LogMessages()).size() >= count; }, 20000, "");
         return log;
     }
 

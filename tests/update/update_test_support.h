@@ -12,7 +12,9 @@
 
 #include "demo_server_process.h"
 #include "platform/text_utf.h"
+#include "support/http_fetch.h"
 #include "support/sandbox.h"
+#include "support/wait_until.h"
 #include "update/update_context.h"
 
 namespace vostra::test {
@@ -86,6 +88,12 @@ protected:
         return server_.url() + "/getClientVersion.php?p=orbix&g=vstr&v=" + version;
     }
     std::string ClientUrl() const { return server_.url() + "/download/vstr/kxvstr.exe"; }
+    // How many client downloads the server has begun to answer.
+    int DownloadsRequested() const {
+        const std::string stats = HttpGetText(server_.url() + "/demo/stats");
+        const size_t at = stats.find("\ndownload ");
+        return at == std::string::npos ? 0 : std::stoi(stats.substr(at + 10));
+    }
 
     // The messages of the log, in order, each checked against the line
     // format. A message holding a line end of its own spans several lines;

@@ -73,10 +73,19 @@ int RunMessageBox(const Args& args) {
         owner = CreatePatternWindow("owner", {owner_x, owner_y, owner_w, owner_h});
         gtk_widget_show_all(owner);
         AnnounceOnFirstDraw(owner);
-        // Let the owner reach the screen before the box is centred on it.
-        while (gtk_events_pending()) gtk_main_iteration();
-        g_usleep(200 * 1000);
-        while (gtk_events_pending()) gtk_main_iteration();
+        // The owner on screen where it was put (a window manager maps and
+        // places it in its own time) before the box is centred on it.
+        const gint64 give_up = g_get_monotonic_time() + 5 * G_USEC_PER_SEC;
+        while (g_get_monotonic_time() < give_up) {
+            while (gtk_events_pending()) gtk_main_iteration();
+            GdkWindow* window = gtk_widget_get_window(owner);
+            int x = 0, y = 0;
+            if (window != nullptr && gdk_window_is_viewable(window)) {
+                gdk_window_get_origin(window, &x, &y);
+                if (x == owner_x && y == owner_y) break;
+            }
+            g_usleep(2000);
+        }
     }
     ui::CCustomMessageBox box(owner != nullptr ? GTK_WINDOW(owner) : nullptr);
     if (have_text) box.SetText(q.title, q.message);

@@ -24,6 +24,14 @@ void RunCommand(OverlayRun* run, const std::string& line) {
         Say("stopped");
     } else if (line == "show") {
         run->overlay.ShowOverOwner();
+    } else if (line.rfind("show-busy ", 0) == 0) {
+        // Shows it, then keeps the main loop busy, as the launcher's is
+        // when the cleaning starts: only what the X server draws by itself
+        // reaches the screen meanwhile.
+        run->overlay.ShowOverOwner();
+        Say("busy");
+        g_usleep(static_cast<gulong>(atoi(line.c_str() + 10)) * 1000);
+        Say("idle");
     } else if (line.rfind("timer ", 0) == 0) {
         run->overlay.OnTimer(atoi(line.c_str() + 6));
         char reply[48];

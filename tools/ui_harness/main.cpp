@@ -13,8 +13,9 @@
 //   overlay [--size WxH]
 //       A pattern window of that size (default 900x600) with the overlay
 //       over it; prints "frame N" per tick. Reads commands from standard
-//       input: hide, show, stop (the animation timer), timer ID (one tick
-//       by hand; prints "current N"), quit. Each show prints "mode
+//       input: hide, show, show-busy MS (show, then block the main loop
+//       for MS; prints "busy", then "idle"), stop (the animation timer),
+//       timer ID (one tick by hand; prints "current N"), quit. Each show prints "mode
 //       opacity" (window opacity, composited screen) or "mode blend"
 //       (blended over a capture of what lies beneath).
 //
