@@ -1,6 +1,7 @@
 #include "ui/menban_dlg.h"
 
 #include "app/resource_strings.h"
+#include "platform/window_background_x11.h"
 #include "ui/buffered_paint.h"
 #include "ui/dialog_base.h"
 #include "ui/overlay_layout.h"
@@ -101,6 +102,11 @@ void CMenbanDlg::ShowWindow(bool show) {
         gdk_window_set_opacity(gtk_widget_get_window(m_pWindow), overlay::kOpacity / 255.0);
     }
     gtk_widget_show(m_pWindow);
+    // The picture goes out to the server with the map, not when the main
+    // loop next runs: the caller goes on with the work the overlay
+    // announces.
+    if (m_bBlend) SetFirstPictureAsBackground();
+    gdk_display_flush(gtk_widget_get_display(m_pWindow));
 }
 
 void CMenbanDlg::CaptureBeneath() {
@@ -139,22 +145,37 @@ void CMenbanDlg::PaintPicture(cairo_t* cr, int W, int H) const {
                    overlay::TextRect(W, H));
 }
 
-gboolean CMenbanDlg::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
-    const auto* dlg = static_cast<CMenbanDlg*>(self);
-    const int W = gtk_widget_get_allocated_width(widget);
-    const int H = gtk_widget_get_allocated_height(widget);
+void CMenbanDlg::PaintShown(cairo_t* cr, int W, int H) const {
     CBufferedPaint picture(W, H);
-    dlg->PaintPicture(picture.Context(), W, H);
-    if (!dlg->m_bBlend || !dlg->m_beneath) {
+    PaintPicture(picture.Context(), W, H);
+    if (!m_bBlend || !m_beneath) {
         picture.PaintTo(cr);
-        return FALSE;
+        return;
     }
     CBufferedPaint blended(W, H);
-    cairo_set_source_surface(blended.Context(), dlg->m_beneath.get(), 0, 0);
+    cairo_set_source_surface(blended.Context(), m_beneath.get(), 0, 0);
     cairo_paint(blended.Context());
     cairo_set_source_surface(blended.Context(), picture.Surface(), 0, 0);
     cairo_paint_with_alpha(blended.Context(), overlay::kOpacity / 255.0);
     blended.PaintTo(cr);
+}
+
+// The toolkit draws a window only at the frame after the X server has
+// mapped it, and later still while the launcher's main loop is busy (the
+// cleaning starts on it): until then the server would show the window's
+// old contents, or nothing, where the overlay should be. Made the X
+// window's background, the first picture is on screen the moment the
+// server maps the window.
+void CMenbanDlg::SetFirstPictureAsBackground() {
+    if (m_rect.width <= 0 || m_rect.height <= 0) return;
+    CBufferedPaint picture(m_rect.width, m_rect.height);
+    PaintShown(picture.Context(), m_rect.width, m_rect.height);
+    platform::ShowAsWindowBackground(gtk_widget_get_window(m_pWindow), picture.Surface());
+}
+
+gboolean CMenbanDlg::OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self) {
+    const auto* dlg = static_cast<CMenbanDlg*>(self);
+    dlg->PaintShown(cr, gtk_widget_get_allocated_width(widget), gtk_widget_get_allocated_height(widget));
     return FALSE;  // app-painted: nothing else draws over it
 }
 

@@ -61,6 +61,9 @@ private:
     void OnInitDialog();
     void CaptureBeneath();
     void PaintPicture(cairo_t* cr, int W, int H) const;
+    // The picture as it shows: blended over the capture when there is one.
+    void PaintShown(cairo_t* cr, int W, int H) const;
+    void SetFirstPictureAsBackground();
     static gboolean OnDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
     static gboolean OnAnimationTick(gpointer self);
 
