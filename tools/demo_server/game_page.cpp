@@ -27,7 +27,7 @@ constexpr char kGuidePagePattern[] = "/vstr/guide\\.html";
 
 std::string GamePageStyle() {
     return std::string("<style>html,body{margin:0;height:100%;overflow:hidden}"
-                       "body{font-family:sans-serif;background:") +
+                       "body{font-family:\"DejaVu Sans\",sans-serif;background:") +
            kBackground +
            ";color:#d8f0d0;user-select:none;-webkit-user-select:none}"
            "#game{position:fixed;left:0;top:0;width:100vw;height:100vh;display:block;"
@@ -77,7 +77,7 @@ std::string QueryOf(const httplib::Request& req) {
 // How to play, with a link back to the game.
 std::string GuidePageHtml(const std::string& query) {
     return std::string("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
-                       "<title>Vostra guide</title><style>body{font-family:sans-serif;"
+                       "<title>Vostra guide</title><style>body{font-family:\"DejaVu Sans\",sans-serif;"
                        "background:") +
            kBackground +
            ";color:#d8f0d0;margin:24px}a{color:#f0c060}</style></head><body>\n"

@@ -229,7 +229,7 @@ constexpr char kScript[] = R"js(
   }
 
   function centredText(text, y, size, colour) {
-    ctx.font = '600 ' + size + 'px sans-serif';
+    ctx.font = '600 ' + size + 'px "DejaVu Sans", sans-serif';
     ctx.textAlign = 'center';
     ctx.fillStyle = colour;
     ctx.fillText(text, width / 2, y);
@@ -317,11 +317,11 @@ constexpr char kScript[] = R"js(
 
   // Score and lives in the top-right corner, away from the bare top-left.
   function drawScore() {
-    ctx.font = '600 24px sans-serif';
+    ctx.font = '600 24px "DejaVu Sans", sans-serif';
     ctx.textAlign = 'right';
     ctx.fillStyle = '#f6e6a0';
     ctx.fillText('\u2605 ' + score, width - 24, 40);
-    ctx.font = '16px sans-serif';
+    ctx.font = '16px "DejaVu Sans", sans-serif';
     ctx.fillStyle = '#9fd0b0';
     ctx.fillText('\u2665'.repeat(Math.max(0, lives)) || '\u2014', width - 24, 66);
     if (over) {

@@ -10,6 +10,7 @@
 
 #include "html_text.h"
 #include "operator_site.h"
+#include "page_layout.h"
 #include "request_counts.h"
 #include "sessions.h"
 
@@ -32,14 +33,35 @@ std::string RegexQuote(const std::string& text) {
 
 std::string LoginPostPath() { return LoginPagePath() + "login"; }
 
+// One element's fixed box.
+std::string Placed(const std::string& selector, const layout::Box& box) {
+    return selector + "{position:absolute;box-sizing:border-box;margin:0;overflow:hidden;" +
+           "white-space:nowrap;left:" + std::to_string(box.x) + "px;top:" + std::to_string(box.y) +
+           "px;width:" + std::to_string(box.width) + "px;height:" + std::to_string(box.height) +
+           "px}";
+}
+
+// What a player clicks sits at fixed places of its own (page_layout.h).
+std::string PlacedCss() {
+    using namespace layout;
+    return Placed("#user-label", kAccountLabel) + Placed("#user", kAccountField) +
+           Placed("#password-label", kPasswordLabel) + Placed("#password", kPasswordField) +
+           Placed("#submit", kSubmitButton) + Placed("#play", kPlayLink) +
+           Placed("#play-new", kPlayNewLink) + Placed("#rules", kRulesLink) +
+           Placed("#news", kNewsFrame) + "#user-label,#password-label{line-height:24px}" +
+           "#news{border:0}";
+}
+
 // The form posts, so the password stays out of every URL: the game URL
 // travels on the game window's command line.
 std::string LoginFormHtml(const std::string& mac) {
     return "<form id=\"login\" method=\"post\" action=\"" + HtmlEscape(LoginPostPath()) +
            "\">\n"
            "<input type=\"hidden\" name=\"mac\" value=\"" + HtmlEscape(mac) + "\">\n"
-           "<label>Account <input id=\"user\" name=\"user\" autofocus></label>\n"
-           "<label>Password <input id=\"password\" name=\"password\" type=\"password\"></label>\n"
+           "<label for=\"user\" id=\"user-label\">Account</label>"
+           "<input id=\"user\" name=\"user\" autofocus>\n"
+           "<label for=\"password\" id=\"password-label\">Password</label>"
+           "<input id=\"password\" name=\"password\" type=\"password\">\n"
            "<button id=\"submit\" type=\"submit\">Log in</button>\n</form>\n";
 }
 
@@ -48,7 +70,8 @@ std::string LoginFormHtml(const std::string& mac) {
 std::string NewsFrameHtml(const std::string& mac) {
     const std::string src = NewsPagePath() + "?mac=" + QueryEncode(mac);
     return "<iframe id=\"news\" title=\"News\" src=\"" + HtmlEscape(src) +
-           "\" width=\"300\" height=\"80\" frameborder=\"0\" style=\"border:0\"></iframe>\n";
+           "\" width=\"" + std::to_string(layout::kNewsFrame.width) + "\" height=\"" +
+           std::to_string(layout::kNewsFrame.height) + "\" frameborder=\"0\"></iframe>\n";
 }
 
 // Fills the account field and, once the page has loaded, clicks the
@@ -89,9 +112,11 @@ std::string LoginPageHtml(const std::string& mac, const std::string& error,
     const std::string error_html =
         error.empty() ? "" : "<p id=\"error\" class=\"error\">" + HtmlEscape(error) + "</p>\n";
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Vostra login</title>"
-           "<style>body{font-family:sans-serif;background:#1d2433;color:#e8e2cf;margin:24px}"
-           "label{display:block;margin:8px 0}a{color:#f0c060}.error{color:#ff8070}"
-           "</style></head><body>\n"
+           "<style>body{font:15px/20px " + std::string(layout::kFontFamily) +
+           ";background:#1d2433;color:#e8e2cf;margin:24px}"
+           "h1{font-size:30px;line-height:36px;margin:0 0 8px}p{margin:0 0 8px}"
+           "a{color:#f0c060}.error{color:#ff8070}" +
+           PlacedCss() + "</style></head><body>\n"
            "<h1>Vostra</h1>\n"
            "<p>Machine: <span id=\"mac\">" + shown + "</span></p>\n" + error_html +
            LoginFormHtml(mac) + (auto_login.empty() ? "" : AutoLoginScript(auto_login)) +
