@@ -1,7 +1,11 @@
 #include "app/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -107,13 +111,27 @@ TEST_F(IniFile, WriteRefusesNamesThatWouldCorruptTheFile) {
 TEST_F(IniFile, FailedWriteLeavesNoFileBehind) {
     EXPECT_FALSE(IniWriteValue(Root() + "/missing/dir/s.ini", "a", "k", "v"));
     EXPECT_FALSE(std::filesystem::exists(Root() + "/missing"));
-    // A read-only folder: the old file stays whole and no temporary remains.
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+}
+
+// A write that fails half-way (a full disk, a quota): made to fail in a
+// child by a file-size limit, which binds root too. The old file stays
+// whole and no temporary remains.
+TEST_F(IniFile, WriteThatFailsHalfWayKeepsTheOldFile) {
     WriteFile(Path(), "[a]\r\nk=1\r\n");
-    chmod(Root().c_str(), 0500);
-    EXPECT_FALSE(IniWriteValue(Path(), "a", "k", "2"));
-    chmod(Root().c_str(), 0700);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        const rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(IniWriteValue(Path(), "a", "k", std::string(200, 'x')) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write was reported as done";
     EXPECT_EQ(ReadFile(Path()), "[a]\r\nk=1\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Root()), {}), 2);  // s.ini, home
 }
 
 TEST_F(IniFile, WriteThroughALinkKeepsTheLink) {
