@@ -14,31 +14,24 @@
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/scripts/lib.sh"
+. "$ROOT/scripts/bench-table.sh"
+vostra_trap
 SIZE_MIB=${1:-256}
 BUILD=${BENCH_BUILD_DIR:-$ROOT/build-update/bench-release}
 RUNS=${BENCH_RUNS:-3}
 
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVOSTRA_SANITIZE=OFF >/dev/null
-cmake --build "$BUILD" --target vostra-demo-server vostra-download-bench -j1 >/dev/null
+bench_build --tests "$BUILD" 1 vostra-demo-server vostra-download-bench
 SERVER=$BUILD/tools/demo_server/vostra-demo-server
 BENCH=$BUILD/tests/update/vostra-download-bench
 
 WORK=$(mktemp -d /tmp/vostra-bench-XXXXXX)
-SERVER_PID=""
-cleanup() {
-    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT INT TERM
+vostra_track_path "$WORK"
 
 head -c "$((SIZE_MIB * 1024 * 1024))" /dev/urandom > "$WORK/client"
-"$SERVER" --port 0 --client "$WORK/client" > "$WORK/server.out" &
-SERVER_PID=$!
-for _ in $(seq 50); do
-    [ -s "$WORK/server.out" ] && break
-    sleep 0.1
-done
-BASE=$(sed -n 's/^listening on //p' "$WORK/server.out")
+vostra_start_server "$WORK/server.out" "$SERVER" --port 0 --client "$WORK/client" ||
+    { vostra_say "the demo server did not start"; exit 1; }
+BASE=$VOSTRA_SERVER_URL
 URL="$BASE/download/vstr/kxvstr.exe"
 
 # time_of CMD...: runs CMD under GNU time; prints "seconds peak_kib".
@@ -86,9 +79,8 @@ BEGIN {
     printf "md5     md5sum: %6.2f s %8.1f MiB/s  peak %7d KiB\n", secs(sm), mib / secs(sm), kib(sm)
     printf "md5       throughput ratio ours/md5sum: %.2f (target >= 0.90)\n", secs(sm) / secs(om)
 }'
-. "$ROOT/scripts/bench-table.sh"
 secs() { echo "$1" | awk '{ printf "%.2f", ($1 < 0.01 ? 0.01 : $1) }'; }
 bench_row "download, $SIZE_MIB MiB on loopback (throughput)" "$(secs "$OURS") s" "curl $(secs "$CURL") s" \
-    "$(awk -v o="$(secs "$OURS")" -v c="$(secs "$CURL")" 'BEGIN { printf "%.2f", c / o }')" ">= 0.9"
+    "$(bench_ratio "$(secs "$CURL")" "$(secs "$OURS")")" ">= 0.9"
 bench_row "MD5 of $SIZE_MIB MiB (throughput)" "$(secs "$OURS_MD5") s" "md5sum $(secs "$SYS_MD5_T") s" \
-    "$(awk -v o="$(secs "$OURS_MD5")" -v c="$(secs "$SYS_MD5_T")" 'BEGIN { printf "%.2f", c / o }')" ">= 0.9"
+    "$(bench_ratio "$(secs "$SYS_MD5_T")" "$(secs "$OURS_MD5")")" ">= 0.9"

@@ -15,37 +15,20 @@
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+. scripts/lib.sh
+. scripts/bench-table.sh
 RUNS=${1:-5}
 case "$RUNS" in
     '' | *[!0-9]*) echo "usage: bench-frame.sh [RUNS]" >&2; exit 2 ;;
 esac
 ./scripts/install-deps.sh
 
+vostra_trap
 BUILD="$ROOT/build-bench"
 WORK=$(mktemp -d /tmp/vostra-bench-frame-XXXXXX)
-PIDS=""
-cleanup() {
-    for p in $PIDS; do kill "$p" 2>/dev/null || true; done
-    pkill -f -- "-frameWnd=" 2>/dev/null || true
-    wait 2>/dev/null || true
-    chmod -R u+rwx "$WORK" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+vostra_track_path "$WORK"
 
-TARGETS="vostra-launcher vostra-demo-server boss-key-latency clean-folder"
-echo "bench-frame: building $TARGETS in build-bench/ (Release)" >&2
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVOSTRA_TESTS=OFF -DVOSTRA_SANITIZE=OFF \
-    >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log" >&2; exit 1; }
-nice -n 10 cmake --build "$BUILD" --target $TARGETS -j2 >"$WORK/build.log" 2>&1 || {
-    tail -n 40 "$WORK/build.log" >&2
-    exit 1
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-now_ms() { date +%s%N | awk '{ printf "%.1f", $1 / 1000000 }'; }
+bench_build "$BUILD" 2 vostra-launcher vostra-demo-server boss-key-latency clean-folder wait-for-pixels
 
 # --- 1. Cleaning the cache folder -----------------------------------------
 TEMPLATE="$WORK/tree"
@@ -84,94 +67,93 @@ while [ $i -lt "$RUNS" ]; do
     cp -a "$TEMPLATE" "$WORK/find"
     sync
     "$BUILD/tools/bench/clean-folder" "$WORK/ours" 2>"$WORK/trace.txt" >>"$WORK/ours.ms"
-    start=$(now_ms)
+    start=$(bench_now_ms)
     find "$WORK/find" -mindepth 1 ! -iname desktop.ini -delete 2>/dev/null || true
-    end=$(now_ms)
+    end=$(bench_now_ms)
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", b - a }' >>"$WORK/find.ms"
     left=$(find "$WORK/ours" -type f | wc -l)
     kept=$(find "$WORK/ours" -type f -iname desktop.ini | wc -l)
     [ "$left" -eq "$kept" ] || { echo "bench-frame: CleanFolder left $left files, $kept of them desktop.ini" >&2; exit 1; }
     i=$((i + 1))
 done
-OURS=$(median <"$WORK/ours.ms")
-FIND=$(median <"$WORK/find.ms")
+OURS=$(bench_median "$WORK/ours.ms")
+FIND=$(bench_median "$WORK/find.ms")
 TRACE_LINES=$(wc -l <"$WORK/trace.txt")
 
 # --- 2. The boss key --------------------------------------------------------
+# The frame's title, the game's bare page colour and where it shows in the
+# frame: below the 30-pixel title strip.
+FRAME_TITLE="Vostra登录器"
+GAME_MARKER=0f1a12
+GAME_CORNER="0,30,200,100"
+
+# boss_key WM: one setup (WM "openbox" or "none") on an X server of its
+# own, with the demo game running; its "hide_ms show_ms" medians go to
+# $WORK/boss-WM.result. Run in a subshell, whose end ends the X server,
+# the window manager, the server and every launcher process it started.
 boss_key() {
     wm=$1
-    mkfifo "$WORK/display-$wm"
-    # Nothing started here may keep the caller's $(...) pipe open.
-    Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$WORK/display-$wm" >/dev/null 2>&1 &
-    xvfb=$!
-    PIDS="$PIDS $xvfb"
-    read -r number <"$WORK/display-$wm"
-    export DISPLAY=":$number"
-    if [ "$wm" = openbox ]; then
-        openbox >/dev/null 2>&1 &
-        wm_pid=$!
-        sleep 0.5
-    fi
-    "$BUILD/tools/demo_server/vostra-demo-server" --port 0 --auto-login bench \
-        >"$WORK/server-$wm.out" 2>/dev/null &
-    server=$!
-    PIDS="$PIDS $server"
-    url=""
-    n=0
-    while [ -z "$url" ] && [ $n -lt 100 ]; do
-        url=$(sed -n 's/^listening on //p' "$WORK/server-$wm.out")
-        [ -n "$url" ] || sleep 0.05
-        n=$((n + 1))
-    done
+    vostra_subscope
+    vostra_start_xvfb -screen 0 1600x900x24 -noreset
+    [ "$wm" = none ] || vostra_start_wm "$wm"
+    vostra_start_server "$WORK/server-$wm.out" "$BUILD/tools/demo_server/vostra-demo-server" \
+        --port 0 --auto-login bench 2>"$WORK/server-$wm.err" || {
+        vostra_say "the demo server did not start ($wm)"
+        cat "$WORK/server-$wm.err" >&2
+        exit 1
+    }
     home="$WORK/home-$wm"
     mkdir -p "$home"
+    # Every launcher process (the game window and the web engine's
+    # helpers too) inherits this marker: they are found, and ended, by it.
+    MARK="VOSTRA_BENCH_RUN=$home"
+    vostra_on_exit stop_launcher
     HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
-        XDG_CONFIG_HOME="$home/.config" VOSTRA_OPERATOR_URL="$url" \
+        XDG_CONFIG_HOME="$home/.config" VOSTRA_OPERATOR_URL="$VOSTRA_SERVER_URL" VOSTRA_BENCH_RUN="$home" \
         WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 \
-        "$BUILD/vostra-launcher" >/dev/null 2>&1 &
-    launcher=$!
-    PIDS="$PIDS $launcher"
-    # The frame and the game inside it: give the game page time to draw.
-    xdotool search --sync --onlyvisible --name '^Vostra$' >/dev/null
-    sleep 3
+        "$BUILD/vostra-launcher" >"$WORK/launcher-$wm.log" 2>&1 &
+    vostra_track $!
+    # The frame, with the game page drawn in it.
+    if ! "$BUILD/tools/bench/wait-for-pixels" --timeout 60000 --name "$FRAME_TITLE" \
+        "$GAME_CORNER=$GAME_MARKER:0.9" >/dev/null 2>"$WORK/wait-$wm.err"; then
+        vostra_say "timed out waiting for the game in the frame ($wm)"
+        cat "$WORK/wait-$wm.err" "$WORK/launcher-$wm.log" >&2
+        echo "- -" >"$WORK/boss-$wm.result"
+        return 0
+    fi
     if ! "$BUILD/tools/bench/boss-key-latency" --rounds "$RUNS" >"$WORK/boss-$wm.txt"; then
-        echo "bench-frame: the boss key was not measured ($wm)" >&2
+        vostra_say "the boss key was not measured ($wm)"
         cat "$WORK/boss-$wm.txt" >&2
         echo "- -" >>"$WORK/boss-$wm.txt"
     fi
-    kill "$launcher" 2>/dev/null || true
-    pkill -f -- "-frameWnd=" 2>/dev/null || true
-    kill "$server" 2>/dev/null || true
-    sleep 0.5
-    kill "$xvfb" 2>/dev/null || true
-    [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-    wait "$launcher" 2>/dev/null || true
-    tail -n 1 "$WORK/boss-$wm.txt" | cut -d' ' -f2-
+    tail -n 1 "$WORK/boss-$wm.txt" | cut -d' ' -f2- >"$WORK/boss-$wm.result"
 }
-BOSS_BARE=$(boss_key none)
-BOSS_OPENBOX=$(boss_key openbox)
+stop_launcher() { vostra_stop_marked "$MARK"; }
+(boss_key none)
+(boss_key openbox)
+BOSS_BARE=$(cat "$WORK/boss-none.result")
+BOSS_OPENBOX=$(cat "$WORK/boss-openbox.result")
 
-. "$ROOT/scripts/bench-table.sh"
-bench_row "cache folder cleaning, $TREE_FILES files" "$OURS ms" "find -delete $FIND ms" "$(ratio "$OURS" "$FIND")" "<= 1.5"
+bench_row "cache folder cleaning, $TREE_FILES files" "$OURS ms" "find -delete $FIND ms" "$(bench_ratio "$OURS" "$FIND")" "<= 1.5"
 bench_row "boss key: press to frame hidden (openbox)" "${BOSS_OPENBOX% *} ms" "60 Hz frame 16.7 ms" \
-    "$(ratio "${BOSS_OPENBOX% *}" 16.7)" "<= 1.0"
+    "$(bench_ratio "${BOSS_OPENBOX% *}" 16.7)" "<= 1.0"
 bench_row "boss key: press to frame shown (openbox)" "${BOSS_OPENBOX#* } ms" "60 Hz frame 16.7 ms" \
-    "$(ratio "${BOSS_OPENBOX#* }" 16.7)" "<= 1.0"
+    "$(bench_ratio "${BOSS_OPENBOX#* }" 16.7)" "<= 1.0"
 bench_row "boss key: press to frame shown (no WM)" "${BOSS_BARE#* } ms" "60 Hz frame 16.7 ms" \
-    "$(ratio "${BOSS_BARE#* }" 16.7)" "<= 1.0"
+    "$(bench_ratio "${BOSS_BARE#* }" 16.7)" "<= 1.0"
 
 echo "machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo), $(uname -r)"
 echo "runs: $RUNS (medians)"
 echo
 printf '%-44s %10s %10s %7s %s\n' "figure" "ours" "anchor" "ratio" "target"
 printf '%-44s %8s ms %8s ms %7s %s\n' "CleanFolder, $TREE_FILES files (find -delete)" "$OURS" "$FIND" \
-    "$(ratio "$OURS" "$FIND")" "<= 1.5 ($TRACE_LINES trace lines)"
+    "$(bench_ratio "$OURS" "$FIND")" "<= 1.5 ($TRACE_LINES trace lines)"
 for setup in bare openbox; do
     if [ $setup = bare ]; then v=$BOSS_BARE; else v=$BOSS_OPENBOX; fi
     hide=${v% *}
     show=${v#* }
     printf '%-44s %8s ms %8s ms %7s %s\n' "boss key: press to frame hidden ($setup)" "$hide" 16.7 \
-        "$(ratio "$hide" 16.7)" "<= 1.0 (one frame at 60 Hz)"
+        "$(bench_ratio "$hide" 16.7)" "<= 1.0 (one frame at 60 Hz)"
     printf '%-44s %8s ms %8s ms %7s %s\n' "boss key: press to frame shown ($setup)" "$show" 16.7 \
-        "$(ratio "$show" 16.7)" "<= 1.0 (one frame at 60 Hz)"
+        "$(bench_ratio "$show" 16.7)" "<= 1.0 (one frame at 60 Hz)"
 done

@@ -53,6 +53,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+. scripts/lib.sh
+. scripts/bench-table.sh
 RUNS=${1:-5}
 BUILD="$ROOT/build-bench"
 BENCH="$BUILD/tools/bench"
@@ -64,7 +66,9 @@ TITLE="Vostra登录器"
 QUESTION="Do you want to quit the Vostra launcher?"
 MARKER=1d2433
 # From the page on screen to the memory reading: long enough for the
-# programs' helper processes to have started and loaded the page.
+# programs' helper processes to have started and loaded the page. A fixed
+# time by design: every program is weighed at the same moment after its
+# page showed, whatever it still does then.
 SETTLE=2
 # The longest wait for one program to show what is waited for (ms).
 TIMEOUT=30000
@@ -110,75 +114,42 @@ if [ -n "$missing" ]; then
 fi
 
 # --- the work folder and the end of every process started ----------------
+vostra_trap
 WORK=$(mktemp -d /tmp/vostra-bench-login-XXXXXX)
+vostra_track_path "$WORK"
 # Each run's HOME, and the template it is copied from.
 HOME_DIR="$WORK/home"
 TEMPLATE="$WORK/template"
-XVFB_PID=""
-SERVER_PID=""
-GAME_SERVER_PID=""
+# The program being measured: ended with its whole process tree (see
+# stop_current), before what the exit trap ends by pid.
 CURRENT=""
-WAITER=""
-cleanup() {
-    [ -n "$WAITER" ] && kill "$WAITER" 2>/dev/null
-    if [ -n "$CURRENT" ] && [ -x "$BENCH/proc-tree" ]; then
-        "$BENCH/proc-tree" stop --env "HOME=$HOME_DIR" "$CURRENT" || true
-    fi
-    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null
-    [ -n "$GAME_SERVER_PID" ] && kill "$GAME_SERVER_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+vostra_on_exit stop_current
 
 # --- the build: Release, only the targets used, one job, low priority -----
-TARGETS="vostra-launcher vostra-demo-server wait-for-pixels exec-stamped proc-tree bare-webview login-url"
-echo "bench-login: building $TARGETS in build-bench/ (Release)" >&2
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVOSTRA_TESTS=OFF -DVOSTRA_SANITIZE=OFF \
-    >"$WORK/configure.log" 2>&1 || { cat "$WORK/configure.log" >&2; exit 1; }
-# shellcheck disable=SC2086
-nice -n 10 cmake --build build-bench --target $TARGETS -j1 >"$WORK/build.log" 2>&1 || {
-    tail -n 40 "$WORK/build.log" >&2
-    exit 1
-}
+bench_build "$BUILD" 1 vostra-launcher vostra-demo-server wait-for-pixels exec-stamped proc-tree \
+    bare-webview login-url
 
-# --- the display: Xvfb picks a free one and reports it on a pipe ----------
-mkfifo "$WORK/display"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset -br \
-    3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-NUMBER=""
-read -r NUMBER <"$WORK/display" || true
-[ -n "$NUMBER" ] || { echo "bench-login: Xvfb did not start:" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
-DISPLAY=":$NUMBER"
-export DISPLAY
+# --- the display, and the demo operator servers on free ports ------------
+vostra_start_xvfb -screen 0 1600x900x24 -noreset -br
 
-# --- the demo operator servers on free ports -----------------------------
-# listening_on FILE: the base URL a server printed into FILE, waited for.
-listening_on() {
-    url=""
-    i=0
-    while [ -z "$url" ] && [ $i -lt 200 ]; do
-        url=$(sed -n 's/^listening on //p' "$1" | head -n 1)
-        [ -n "$url" ] || sleep 0.05
-        i=$((i + 1))
-    done
-    echo "$url"
+# serve OUT_FILE ARGS...: a demo operator server; its base URL into URL.
+serve() {
+    out=$1
+    shift
+    if ! vostra_start_server "$out" "$SERVER" --port 0 "$@" 2>"$out.err"; then
+        vostra_say "the demo server did not start:"
+        cat "$out.err" >&2
+        exit 1
+    fi
+    URL=$VOSTRA_SERVER_URL
 }
-"$SERVER" --port 0 >"$WORK/server.out" 2>"$WORK/server.err" &
-SERVER_PID=$!
-OPERATOR=$(listening_on "$WORK/server.out")
-[ -n "$OPERATOR" ] || { echo "bench-login: the demo server did not start" >&2; exit 1; }
+serve "$WORK/server.out"
+OPERATOR=$URL
 # The game's server: its login page logs in by itself, and each login
 # writes its time to LOGIN_STAMP.
 LOGIN_STAMP="$WORK/login-stamp"
-"$SERVER" --port 0 --auto-login bench --login-stamp "$LOGIN_STAMP" \
-    >"$WORK/game-server.out" 2>"$WORK/game-server.err" &
-GAME_SERVER_PID=$!
-GAME_OPERATOR=$(listening_on "$WORK/game-server.out")
-[ -n "$GAME_OPERATOR" ] || { echo "bench-login: the game's demo server did not start" >&2; exit 1; }
+serve "$WORK/game-server.out" --auto-login bench --login-stamp "$LOGIN_STAMP"
+GAME_OPERATOR=$URL
 # Where the game page shows on the root (the frame over the whole screen,
 # no window manager, the game window below its 30-pixel strip), and in a
 # window of its own: the page's bare top-left corner.
@@ -230,28 +201,34 @@ start() {
         DISPLAY="$DISPLAY" VOSTRA_OPERATOR_URL="$OPERATOR" $extra \
         "$BENCH/exec-stamped" "$WORK/stamp" "$@" >"$WORK/program.log" 2>&1 &
     CURRENT=$!
+    vostra_track "$CURRENT"
 }
 
 # Ends the running program with all its processes.
 stop_current() {
     [ -n "$CURRENT" ] || return 0
-    "$BENCH/proc-tree" stop --env "HOME=$HOME_DIR" "$CURRENT" || true
+    if [ -x "$BENCH/proc-tree" ]; then
+        "$BENCH/proc-tree" stop --env "HOME=$HOME_DIR" "$CURRENT" || true
+    fi
+    vostra_end "$CURRENT"
     wait "$CURRENT" 2>/dev/null || true
     CURRENT=""
 }
 
 # wait_for GOAL...: the milliseconds from the program's exec to each goal,
 # one line each, into $WORK/wait.out.
-# It runs in the background while the shell waits for it, so that a signal
-# to the benchmark is acted on at once rather than after the wait.
+# It runs in the background while the shell waits for it (no longer than
+# its TIMEOUT), so that a signal to the benchmark is acted on at once
+# rather than after the wait.
 # The time is counted from SINCE_FILE when set, else from the exec stamp.
 wait_for() {
     "$BENCH/wait-for-pixels" --since-file "${SINCE_FILE:-$WORK/stamp}" --timeout "$TIMEOUT" "$@" \
         >"$WORK/wait.out" 2>"$WORK/wait.err" &
-    WAITER=$!
+    waiter=$!
+    vostra_track "$waiter"
     status=0
-    wait "$WAITER" || status=$?
-    WAITER=""
+    wait "$waiter" || status=$?
+    vostra_untrack "$waiter"
     if [ "$status" -ne 0 ]; then
         echo "bench-login: timed out waiting for the screen:" >&2
         cat "$WORK/wait.err" "$WORK/program.log" >&2
@@ -313,9 +290,20 @@ fresh_home
 start "$SANDBOX_OFF" "$LAUNCHER"
 wait_for --geometry --name "$TITLE" "$FORM=$MARKER:0.5"
 read -r _ LOGIN_X LOGIN_Y LOGIN_W LOGIN_H <"$WORK/wait.out"
-# The login picture as shown, to pick reference pixels from.
-sleep 0.5
-import -window root "$WORK/login.png"
+# The login picture as shown, to pick reference pixels from: once two
+# grabs in a row are alike outside the popup (whose caret blinks).
+login_settled() {
+    import -window root "$WORK/login.png" || return 1
+    convert "$WORK/login.png" -crop "${LOGIN_W}x${LOGIN_H}+${LOGIN_X}+${LOGIN_Y}" +repage -fill black \
+        -draw "rectangle $((POPUP_X - 8)),$((POPUP_Y - 8)) $((POPUP_X + POPUP_W + 8)),$((POPUP_Y + POPUP_H + 8))" \
+        "rgb:$WORK/login.rgb" || return 1
+    sum=$(md5sum <"$WORK/login.rgb")
+    [ "$sum" = "$LOGIN_SUM" ] && return 0
+    LOGIN_SUM=$sum
+    return 1
+}
+LOGIN_SUM=""
+vostra_wait_until 10 "the login picture to settle" login_settled
 stop_current
 mv "$HOME_DIR" "$TEMPLATE"
 
@@ -464,41 +452,36 @@ while [ "$i" -lt "$RUNS" ]; do
 done
 
 # --- the table ------------------------------------------------------------
-# median FILE [COLUMN]: the median of one column (default the first).
-median() {
-    awk -v c="${2:-1}" '{ print $c }' "$1" | sort -n |
-        awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 runs() { tr '\n' ' ' <"$1" | sed 's/ $//'; }
 # The runs of a memory file in MiB, PSS first.
 mib_runs() { awk '{ printf "%s%.1f", (NR > 1 ? " " : ""), $1 / 1024 }' "$1"; }
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 
-WINDOW=$(median "$WORK/window")
-PAGE=$(median "$WORK/page")
-ZENITY=$(median "$WORK/zenity")
-ZENITY_NOBUS=$(median "$WORK/zenity_nobus")
-BARE=$(median "$WORK/bare")
-BARE_NOBUS=$(median "$WORK/bare_nobus")
-CHROMIUM=$(median "$WORK/chromium")
-PSS=$(median "$WORK/pss")
-BARE_PSS=$(median "$WORK/bare_pss")
-CHROMIUM_PSS=$(median "$WORK/chromium_pss")
-USS=$(median "$WORK/pss" 3)
-BARE_USS=$(median "$WORK/bare_pss" 3)
-CHROMIUM_USS=$(median "$WORK/chromium_pss" 3)
-GAME=$(median "$WORK/game")
-BARE_GAME=$(median "$WORK/bare_game")
-CHROMIUM_GAME=$(median "$WORK/chromium_game")
-GAME_PSS=$(median "$WORK/game_pss")
-CHROMIUM_GAME_PSS=$(median "$WORK/chromium_game_pss")
-GAME_USS=$(median "$WORK/game_pss" 3)
-CHROMIUM_GAME_USS=$(median "$WORK/chromium_game_pss" 3)
-GAME_PROCS=$(median "$WORK/game_pss" 2)
-CHROMIUM_GAME_PROCS=$(median "$WORK/chromium_game_pss" 2)
-PROCS=$(median "$WORK/pss" 2)
-BARE_PROCS=$(median "$WORK/bare_pss" 2)
-CHROMIUM_PROCS=$(median "$WORK/chromium_pss" 2)
+WINDOW=$(bench_median "$WORK/window")
+PAGE=$(bench_median "$WORK/page")
+ZENITY=$(bench_median "$WORK/zenity")
+ZENITY_NOBUS=$(bench_median "$WORK/zenity_nobus")
+BARE=$(bench_median "$WORK/bare")
+BARE_NOBUS=$(bench_median "$WORK/bare_nobus")
+CHROMIUM=$(bench_median "$WORK/chromium")
+PSS=$(bench_median "$WORK/pss")
+BARE_PSS=$(bench_median "$WORK/bare_pss")
+CHROMIUM_PSS=$(bench_median "$WORK/chromium_pss")
+USS=$(bench_median "$WORK/pss" 3)
+BARE_USS=$(bench_median "$WORK/bare_pss" 3)
+CHROMIUM_USS=$(bench_median "$WORK/chromium_pss" 3)
+GAME=$(bench_median "$WORK/game")
+BARE_GAME=$(bench_median "$WORK/bare_game")
+CHROMIUM_GAME=$(bench_median "$WORK/chromium_game")
+GAME_PSS=$(bench_median "$WORK/game_pss")
+CHROMIUM_GAME_PSS=$(bench_median "$WORK/chromium_game_pss")
+GAME_USS=$(bench_median "$WORK/game_pss" 3)
+CHROMIUM_GAME_USS=$(bench_median "$WORK/chromium_game_pss" 3)
+GAME_PROCS=$(bench_median "$WORK/game_pss" 2)
+CHROMIUM_GAME_PROCS=$(bench_median "$WORK/chromium_game_pss" 2)
+PROCS=$(bench_median "$WORK/pss" 2)
+BARE_PROCS=$(bench_median "$WORK/bare_pss" 2)
+CHROMIUM_PROCS=$(bench_median "$WORK/chromium_pss" 2)
 
 echo
 echo "Login benchmark: medians of $RUNS runs, from exec to pixels on screen (Xvfb 1600x900x24, no window manager)"
@@ -553,9 +536,8 @@ ratio "game visible after hand-over / bare floor" "$GAME" "$BARE_GAME" 1.2
 ratio "launcher PSS / chromium PSS, with the game" "$GAME_PSS" "$CHROMIUM_GAME_PSS" 0.9
 ratio "launcher USS / chromium USS, with the game" "$GAME_USS" "$CHROMIUM_GAME_USS"
 
-. "$ROOT/scripts/bench-table.sh"
 row() { # FIGURE OURS ANCHOR_NAME ANCHOR UNIT TARGET
-    bench_row "$1" "$2 $5" "$3 $4 $5" "$(awk -v a="$2" -v b="$4" 'BEGIN { printf "%.2f", a / b }')" "$6"
+    bench_row "$1" "$2 $5" "$3 $4 $5" "$(bench_ratio "$2" "$4")" "$6"
 }
 row "login window on screen" "$WINDOW" zenity "$ZENITY" ms "<= 1.0"
 row "login page visible" "$PAGE" "bare WebKitGTK" "$BARE" ms "<= 1.05"

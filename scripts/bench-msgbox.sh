@@ -14,6 +14,8 @@
 # question is never answered, so nothing is uninstalled.
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
+. scripts/bench-table.sh
 
 if [ "${VOSTRA_BENCH_INNER:-}" != "1" ]; then
     BUILD=${1:-build-bench}
@@ -38,10 +40,9 @@ TITLE="卸载"
 MESSAGE="您是否确认卸载《Vostra》？"
 # A sanitizer build, if that is what BUILD holds, must not stop on GTK's caches.
 export ASAN_OPTIONS=detect_leaks=0
+vostra_trap
 SANDBOX=$(mktemp -d /tmp/vostra-bench-XXXXXX)
-trap 'rm -rf "$SANDBOX"' EXIT
-
-median() { sort -n | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+vostra_track_path "$SANDBOX"
 
 ours() { "$TIMER" "$TITLE" "$HARNESS" msgbox --caller uninstall; }
 theirs() { "$TIMER" "$TITLE" zenity --question --title="$TITLE" --text="$MESSAGE"; }
@@ -64,18 +65,17 @@ while [ "$i" -lt "$RUNS" ]; do
     i=$((i + 1))
 done
 
-OURS=$(median <"$SANDBOX/ours")
-ZENITY=$(median <"$SANDBOX/zenity")
+OURS=$(bench_median "$SANDBOX/ours")
+ZENITY=$(bench_median "$SANDBOX/zenity")
 echo "message box, start to window on screen, median of $RUNS runs (window manager: ${VOSTRA_UI_WM:-none})"
 echo "  ours (vostra-ui-harness msgbox): $OURS ms   [$(tr '\n' ' ' <"$SANDBOX/ours")]"
 echo "  zenity --question:              $ZENITY ms   [$(tr '\n' ' ' <"$SANDBOX/zenity")]"
 if [ -s "$SANDBOX/launcher" ]; then
-    echo "  vostra-launcher -u:             $(median <"$SANDBOX/launcher") ms"
+    echo "  vostra-launcher -u:             $(bench_median "$SANDBOX/launcher") ms"
 fi
 awk -v o="$OURS" -v z="$ZENITY" 'BEGIN {
     r = o / z
     printf "  ratio ours/zenity: %.2f (target <= 0.50: %s)\n", r, (r <= 0.5 ? "met" : "NOT met")
 }'
-. scripts/bench-table.sh
 bench_row "message box on screen (WM ${VOSTRA_UI_WM:-none})" "$OURS ms" "zenity $ZENITY ms" \
-    "$(awk -v o="$OURS" -v z="$ZENITY" 'BEGIN { printf "%.2f", o / z }')" "<= 0.5"
+    "$(bench_ratio "$OURS" "$ZENITY")" "<= 0.5"

@@ -10,18 +10,15 @@
 set -eu
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
+. scripts/lib.sh
+. scripts/bench-table.sh
+vostra_trap
 RUNS=${1:-5}
 BUILD="$ROOT/build-bench"
 WORK=$(mktemp -d /tmp/vostra-bench-signature-XXXXXX)
-SERVER_PID=""
-cleanup() {
-    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+vostra_track_path "$WORK"
 
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVOSTRA_TESTS=OFF -DVOSTRA_SANITIZE=OFF >/dev/null
-nice -n 10 cmake --build "$BUILD" --target verify-signature vostra-demo-server -j2 >/dev/null
+bench_build "$BUILD" 2 verify-signature vostra-demo-server
 
 head -c $((100 * 1024 * 1024)) /dev/urandom >"$WORK/client"
 openssl genpkey -algorithm ed25519 -out "$WORK/key.pem" 2>/dev/null
@@ -31,30 +28,30 @@ openssl pkeyutl -sign -rawin -inkey "$WORK/key.pem" -in "$WORK/client" -out "$WO
 base64 -w 0 "$WORK/client.sig.raw" >"$WORK/client.sig"
 cat "$WORK/client" >/dev/null  # in the page cache for both
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-now_ms() { date +%s%N | awk '{ printf "%.1f", $1 / 1000000 }'; }
 i=0
 while [ $i -lt "$RUNS" ]; do
     "$BUILD/tools/bench/verify-signature" "$WORK/client" "$WORK/client.sig" "$PUB" >>"$WORK/ours.ms"
-    start=$(now_ms)
+    start=$(bench_now_ms)
     openssl pkeyutl -verify -rawin -pubin -inkey "$WORK/pub.pem" -in "$WORK/client" \
         -sigfile "$WORK/client.sig.raw" >/dev/null
-    end=$(now_ms)
+    end=$(bench_now_ms)
     awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f\n", b - a }' >>"$WORK/openssl.ms"
     i=$((i + 1))
 done
-OURS=$(median <"$WORK/ours.ms")
-OPENSSL=$(median <"$WORK/openssl.ms")
+OURS=$(bench_median "$WORK/ours.ms")
+OPENSSL=$(bench_median "$WORK/openssl.ms")
 
 # The download on loopback, for scale.
-"$BUILD/tools/demo_server/vostra-demo-server" --port 0 --client "$WORK/client" --signing-key "" \
-    >"$WORK/server.out" 2>/dev/null &
-SERVER_PID=$!
-sleep 0.5
-URL=$(sed -n 's/^listening on //p' "$WORK/server.out")
-start=$(now_ms)
+vostra_start_server "$WORK/server.out" "$BUILD/tools/demo_server/vostra-demo-server" --port 0 \
+    --client "$WORK/client" --signing-key "" 2>"$WORK/server.err" || {
+    vostra_say "the demo server did not start"
+    cat "$WORK/server.err" >&2
+    exit 1
+}
+URL=$VOSTRA_SERVER_URL
+start=$(bench_now_ms)
 curl -s -o "$WORK/downloaded" "$URL/download/vstr/kxvstr.exe"
-end=$(now_ms)
+end=$(bench_now_ms)
 LOOPBACK=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
 AT_100MBIT=$(awk 'BEGIN { printf "%.1f", 100 * 1024 * 1024 * 8 / 100e6 * 1000 }')
 
@@ -63,11 +60,9 @@ echo "  ours (mapped, one EVP_DigestVerify): $OURS ms"
 echo "  openssl pkeyutl -verify -rawin:      $OPENSSL ms (the whole command)"
 echo "  download at 100 Mbit/s:              $AT_100MBIT ms (computed)"
 echo "  download on loopback (curl):         $LOOPBACK ms"
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-echo "  ratio ours/openssl: $(ratio "$OURS" "$OPENSSL") (target <= 1.2)"
-echo "  ratio ours/download at 100 Mbit/s: $(ratio "$OURS" "$AT_100MBIT") (target < 0.05)"
-. "$ROOT/scripts/bench-table.sh"
+echo "  ratio ours/openssl: $(bench_ratio "$OURS" "$OPENSSL" 3) (target <= 1.2)"
+echo "  ratio ours/download at 100 Mbit/s: $(bench_ratio "$OURS" "$AT_100MBIT" 3) (target < 0.05)"
 bench_row "signature check of a 100 MiB client" "$OURS ms" "openssl pkeyutl $OPENSSL ms" \
-    "$(ratio "$OURS" "$OPENSSL")" "<= 1.2"
+    "$(bench_ratio "$OURS" "$OPENSSL" 3)" "<= 1.2"
 bench_row "signature check / download at 100 Mbit/s" "$OURS ms" "download $AT_100MBIT ms" \
-    "$(ratio "$OURS" "$AT_100MBIT")" "<= 0.05"
+    "$(bench_ratio "$OURS" "$AT_100MBIT" 3)" "<= 0.05"

@@ -10,6 +10,9 @@
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/scripts/lib.sh"
+. "$ROOT/scripts/bench-table.sh"
+vostra_trap
 BUILD="$ROOT/build-zipbench"
 MB=${1:-240}
 ROUNDS=${2:-3}
@@ -18,13 +21,12 @@ command -v unzip >/dev/null && command -v zip >/dev/null || {
     echo "bench-zip: needs zip and unzip" >&2
     exit 1
 }
-cmake -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DVOSTRA_SANITIZE=OFF >/dev/null
-cmake --build "$BUILD" --target zip-bench -j1 >/dev/null
+bench_build --tests "$BUILD" 1 zip-bench
 BENCH="$BUILD/tests/install/zip-bench"
 
 # On the build's own disk, not in a memory-backed /tmp.
 WORK=$(mktemp -d "$BUILD/zipbench.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+vostra_track_path "$WORK"
 SRC="$WORK/src"
 mkdir -p "$SRC/stored" "$SRC/text" "$SRC/small"
 
@@ -77,6 +79,5 @@ diff -r "$WORK/out-unzip" "$WORK/out-ours" >/dev/null || {
 }
 printf 'best: unzip %.3f s, ours %.3f s, ratio ours/unzip %.3f\n' "$best_unzip" "$best_ours" \
     "$(awk "BEGIN { print $best_ours / $best_unzip }")"
-. "$ROOT/scripts/bench-table.sh"
 bench_row "zip extraction, $entries entries, $unpacked MB" "$(printf '%.2f s' "$best_ours")" \
     "$(printf 'unzip %.2f s' "$best_unzip")" "$(awk "BEGIN { printf \"%.2f\", $best_ours / $best_unzip }")" "<= 1.0"

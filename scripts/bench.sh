@@ -18,6 +18,8 @@
 # bench-logs/<name>.log at the checkout's root.
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
+vostra_trap
 ./scripts/install-deps.sh
 
 QUICK=""
@@ -29,7 +31,7 @@ ONLY=" $* "
 LOGS=bench-logs
 mkdir -p "$LOGS"
 TABLE=$(mktemp /tmp/vostra-bench-table-XXXXXX)
-trap 'rm -f "$TABLE"' EXIT
+vostra_track_path "$TABLE"
 export BENCH_TABLE="$TABLE"
 
 run() {

@@ -14,6 +14,8 @@
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+. "$ROOT/scripts/lib.sh"
+vostra_trap
 BUILD="$ROOT/build-fuzz"
 case "${1:-}" in
     zip) TARGET=zip_fuzz; DIR=tests/install; MAX_LEN=65536 ;;
@@ -49,7 +51,7 @@ SCRATCH=/tmp
 [ -d /dev/shm ] && [ -w /dev/shm ] && SCRATCH=/dev/shm
 VOSTRA_FUZZ_ROOT=$(mktemp -d "$SCRATCH/vostra-fuzz-XXXXXX")
 export VOSTRA_FUZZ_ROOT
-trap 'chmod -R u+rwx "$VOSTRA_FUZZ_ROOT" 2>/dev/null; rm -rf "$VOSTRA_FUZZ_ROOT"' EXIT
+vostra_track_path "$VOSTRA_FUZZ_ROOT"
 
 cd "$BUILD"
 "./$DIR/$TARGET" -max_total_time="$SECONDS_TO_RUN" -max_len="$MAX_LEN" -timeout=20 \

@@ -17,6 +17,7 @@
 # with screenshots. --tour-update takes the tour with a self-update first.
 set -eu
 cd "$(dirname "$0")/.."
+. scripts/lib.sh
 ./scripts/install-deps.sh
 
 BUILD=build
@@ -31,20 +32,17 @@ if [ -z "${DISPLAY:-}" ]; then
     exec ./scripts/tour.sh "$BUILD"
 fi
 
+vostra_trap
 WORK=$(mktemp -d /tmp/vostra-run-XXXXXX)
-SERVER_PID=""
-WATCH_PID=""
-cleanup() {
-    [ -n "$WATCH_PID" ] && kill "$WATCH_PID" 2>/dev/null || true
-    [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
+vostra_track_path "$WORK"
 
-if ! curl -s -o /dev/null --max-time 2 "http://127.0.0.1:18080/"; then
+DEMO=http://127.0.0.1:18080
+SERVER_PID=""
+if ! vostra_answers "$DEMO/"; then
     "$BUILD/tools/demo_server/vostra-demo-server" --port 18080 >/dev/null &
     SERVER_PID=$!
+    vostra_track "$SERVER_PID"
+    vostra_wait_until 10 "the demo server on $DEMO" vostra_answers "$DEMO/"
 fi
 
 # The pipe every launcher process holds open: its end is the run's end.
@@ -54,16 +52,17 @@ mkfifo "$WORK/alive"
     [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null
 ) &
 WATCH_PID=$!
+vostra_track "$WATCH_PID"
 exec 9>"$WORK/alive"
 
 status=0
 "$BUILD/vostra-launcher" "$@" 9>&9 || status=$?
 exec 9>&-
-# A fresh launcher or an updated client may still run: wait for the last.
+# A fresh launcher or an updated client may still run: wait for the last,
+# however long the player plays.
 wait "$WATCH_PID" 2>/dev/null || true
-WATCH_PID=""
-if [ -n "$SERVER_PID" ]; then
-    wait "$SERVER_PID" 2>/dev/null || true
-    SERVER_PID=""
-fi
+vostra_untrack "$WATCH_PID"
+# The watch has asked the server to stop: it is gone within three seconds,
+# or killed.
+[ -z "$SERVER_PID" ] || vostra_end "$SERVER_PID"
 exit "$status"

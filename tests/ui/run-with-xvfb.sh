@@ -1,71 +1,41 @@
 #!/bin/sh
-# run-with-xvfb.sh [--wm openbox] [--compositor xcompmgr] [--tray trayer] COMMAND [ARGS...]
+# run-with-xvfb.sh [--wm openbox] [--compositor xcompmgr] [--limit SECONDS] COMMAND [ARGS...]
 #
 # Runs COMMAND on a private X server (Xvfb, 1600x900, 24 bit) on a free
 # display, optionally with the openbox window manager and a compositing
 # manager, then stops them all. The window tests run once each way: window
 # managers change focus and placement, a compositor turns window opacity
-# on, and every setup must pass. A tray (trayer, an XEmbed system tray)
-# sits at the screen's top right when asked for, as a desktop panel's does.
+# on, and every setup must pass.
+#
+# COMMAND gets SECONDS (default 240) to finish: then it is sent SIGTERM and,
+# five seconds later, SIGKILL, so a hung test fails with its name and the
+# runner still ends what it started (the programs a test starts die with
+# it).
 set -eu
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+VOSTRA_SCRIPT=run-with-xvfb
+. "$ROOT/scripts/lib.sh"
+vostra_trap
 
 WM=""
 COMPOSITOR=""
-TRAY=""
+LIMIT=240
 while [ $# -gt 0 ]; do
     case "$1" in
         --wm) WM="$2"; shift 2 ;;
         --compositor) COMPOSITOR="$2"; shift 2 ;;
-        --tray) TRAY="$2"; shift 2 ;;
+        --limit) LIMIT="$2"; shift 2 ;;
         *) break ;;
     esac
 done
 
-# Xvfb picks a free display itself and reports its number on a pipe.
-DISPLAY_FIFO=$(mktemp -u /tmp/vostra-xvfb-XXXXXX)
-mkfifo "$DISPLAY_FIFO"
-Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp -noreset 3>"$DISPLAY_FIFO" 2>/dev/null &
-XVFB_PID=$!
-read -r NUMBER <"$DISPLAY_FIFO"
-rm -f "$DISPLAY_FIFO"
-export DISPLAY=":$NUMBER"
-
-WM_PID=""
-COMPOSITOR_PID=""
-TRAY_PID=""
-# A helper may be gone already (a test restarts the tray): a failed kill
-# must not stop the cleanup before the server goes.
-cleanup() {
-    for pid in $TRAY_PID $COMPOSITOR_PID $WM_PID $XVFB_PID; do
-        kill "$pid" 2>/dev/null || true
-    done
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT INT TERM
-
-if [ -n "$WM" ]; then
-    "$WM" >/dev/null 2>&1 &
-    WM_PID=$!
-    # Ready once it has claimed the screen's window-manager selection.
-    for _ in $(seq 1 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
-fi
+vostra_start_xvfb -screen 0 1600x900x24 -noreset
+[ -n "$WM" ] && vostra_start_wm "$WM"
 
 if [ -n "$COMPOSITOR" ]; then
     "$COMPOSITOR" >/dev/null 2>&1 &
-    COMPOSITOR_PID=$!
-    # It claims the compositing-manager selection at once; the shell has
-    # no way to ask for a selection's owner, so give it a moment.
-    sleep 0.5
-fi
-
-if [ -n "$TRAY" ]; then
-    # The tests wait for its selection (_NET_SYSTEM_TRAY_S0) themselves.
-    "$TRAY" --edge top --align right --widthtype request --height 24 \
-        --SetDockType true --SetPartialStrut true >/dev/null 2>&1 &
-    TRAY_PID=$!
+    vostra_track $!
+    vostra_wait_until 10 "$COMPOSITOR to composite the screen" vostra_selection_owned _NET_WM_CM_S0
 fi
 
 # GTK under a bare server: no accessibility bus, no session bus services.
@@ -75,5 +45,8 @@ export GTK_A11Y=none
 # outlives the test.
 export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
 export VOSTRA_UI_WM="${WM:-none}${COMPOSITOR:+-$COMPOSITOR}"
-export VOSTRA_UI_TRAY="${TRAY:-none}"
-"$@"
+
+status=0
+timeout -k 5 "$LIMIT" "$@" || status=$?
+[ $status -eq 124 ] && vostra_say "timed out after $LIMIT s: $*"
+exit $status
