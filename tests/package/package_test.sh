@@ -1,21 +1,21 @@
 #!/bin/sh
-# The Debian package end to end: builds it (scripts/package.sh), unpacks it
-# into a temporary root with dpkg -x, checks what lands where (the binary,
-# the start entry under its desktop-file ID, the icons at 48 and 256
-# pixels, the copyright file and the changelog), that its dependencies were
+# package_test.sh BUILD_DIR
+#
+# The Debian package end to end: makes the package of the build at hand
+# (scripts/package.sh BUILD_DIR; nothing is compiled), unpacks it into a
+# temporary root with dpkg -x, checks what lands where (the binary, the
+# start entry under its desktop-file ID, the icons at 48 and 256 pixels,
+# the copyright file and the changelog), that its dependencies were
 # computed from the binary, that lintian finds no error, and that the first
 # start of the unpacked binary installs per user within seconds although
 # the operator cannot be reached. Needs a display (run-with-xvfb.sh).
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD=$(cd "$1" && pwd)
+. "$ROOT/scripts/lib.sh"
+vostra_trap
 WORK=$(mktemp -d /tmp/vostra-package-test-XXXXXX)
-LAUNCHER=""
-cleanup() {
-    [ -n "$LAUNCHER" ] && kill "$LAUNCHER" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+vostra_track_path "$WORK"
 
 FAILED=0
 check() {
@@ -27,14 +27,14 @@ check() {
     fi
 }
 
-"$ROOT/scripts/package.sh" >"$WORK/package.out" 2>"$WORK/package.log" || {
+"$ROOT/scripts/package.sh" "$BUILD" >"$WORK/package.out" 2>"$WORK/package.log" || {
     echo "FAILED: scripts/package.sh"
     tail -n 20 "$WORK/package.out" "$WORK/package.log"
     exit 1
 }
-DEB="$ROOT/$(tail -n 1 "$WORK/package.out")"
+DEB=$(tail -n 1 "$WORK/package.out")
 check "package named vostra-launcher_<version>_amd64.deb" \
-    "echo '$DEB' | grep -Eq '/build-package/vostra-launcher_[0-9.]+_amd64\.deb\$'"
+    "basename '$DEB' | grep -Eq '^vostra-launcher_[0-9.]+_amd64\.deb\$'"
 
 dpkg -x "$DEB" "$WORK/root"
 R="$WORK/root/usr"
@@ -58,23 +58,26 @@ grep -E '^[EW]:' "$WORK/lintian.txt" || true
 # The first start of the unpacked binary, the operator out of reach.
 H="$WORK/home"
 mkdir -p "$H"
-start=$(date +%s)
 HOME="$H" XDG_DATA_HOME="$H/.local/share" XDG_CACHE_HOME="$H/.cache" XDG_CONFIG_HOME="$H/.config" \
     VOSTRA_OPERATOR_URL="http://127.0.0.1:9" WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1 \
     "$R/bin/vostra-launcher" >"$WORK/launcher.out" 2>&1 &
 LAUNCHER=$!
+vostra_track "$LAUNCHER"
 INSTALLED="$H/.local/share/orbix/vstr"
-i=0
-while [ $i -lt 100 ] && ! [ -f "$H/.local/share/applications/Orbix网/Vostra/Vostra.desktop" ]; do
-    sleep 0.1
-    i=$((i + 1))
-done
+APPS="$H/.local/share/applications/Orbix网/Vostra"
+# The first start writes the entries and then puts the installed copy in
+# place (by a rename): done once the copy is the package's binary, byte
+# for byte.
+installed() { cmp -s "$R/bin/vostra-launcher" "$INSTALLED/vostra-launcher"; }
+start=$(date +%s)
+vostra_wait_until 30 "the installed copy" installed || true
 took=$(($(date +%s) - start))
 check "per-user install within seconds (${took} s)" "[ $took -le 10 ]"
-check "installed copy" "cmp -s '$R/bin/vostra-launcher' '$INSTALLED/vostra-launcher'"
+check "installed copy" installed
 check "settings file unpacked" "[ -f '$INSTALLED/res/systemset.ini' ]"
-check "per-user start entry" "[ -f '$H/.local/share/applications/Orbix网/Vostra/Vostra.desktop' ]"
-check "per-user uninstall entry" "[ -f '$H/.local/share/applications/Orbix网/Vostra/卸载-Vostra.desktop' ]"
-check "launcher still runs (login window up)" "kill -0 $LAUNCHER"
+check "per-user start entry" "[ -f '$APPS/Vostra.desktop' ]"
+check "per-user uninstall entry" "[ -f '$APPS/卸载-Vostra.desktop' ]"
+check "launcher still runs (login window up)" "vostra_alive $LAUNCHER"
+[ $FAILED -eq 0 ] || tail -n 20 "$WORK/launcher.out"
 
 exit $FAILED
