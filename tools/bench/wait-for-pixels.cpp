@@ -15,6 +15,9 @@
 //   --interval MS      time between polls (default 2)
 //   --tolerance N      largest difference per colour channel (default 8)
 //   --geometry         also print the goal's window as "ms x y width height"
+//   --save FILE        the last goal is read from whole-screen grabs, and the
+//                      grab that met it is written to FILE (PNG): a
+//                      screenshot that shows exactly what was checked
 //
 // A goal is an optional window and one or more checks, all of which must
 // hold in the same poll. With a window, the goal waits for it to be
@@ -30,6 +33,8 @@
 //   X,Y,W,H=nonblack:F at least the fraction F of the samples is not black
 //   window=RRGGBB:F    as the rectangle form, over the whole window
 //   window=nonblack:F
+//   X,Y!=RRGGBB, X,Y,W,H!=RRGGBB:F, window!=RRGGBB:F
+//                      the same with the samples that are NOT that colour
 //
 // Exit status 0 when every goal was met, 1 on timeout ("-" is printed for
 // a goal not met, and the best fraction its weakest check reached goes to
@@ -37,6 +42,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <cairo.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <time.h>
@@ -73,6 +79,7 @@ struct Check {
     bool whole_window = false;
     bool is_point = false;
     bool non_black = false;
+    bool differs = false;  // "!=": the samples that are not that colour count
     int x = 0, y = 0, w = 1, h = 1;
     Rgb colour;
     double fraction = 1.0;
@@ -114,8 +121,12 @@ bool ParseColour(const std::string& text, Rgb* out) {
 bool ParseCheck(const std::string& text, Check* c) {
     const size_t eq = text.find('=');
     if (eq == std::string::npos) return false;
-    const std::string where = text.substr(0, eq);
+    std::string where = text.substr(0, eq);
     std::string what = text.substr(eq + 1);
+    if (!where.empty() && where.back() == '!') {
+        c->differs = true;
+        where.pop_back();
+    }
     if (where == "window") {
         c->whole_window = true;
     } else {
@@ -155,7 +166,7 @@ bool ParseCheck(const std::string& text, Check* c) {
     }
     if (what == "nonblack") {
         c->non_black = true;
-        return true;
+        return !c->differs;
     }
     return ParseColour(what, &c->colour);
 }
@@ -282,6 +293,25 @@ public:
         return image_ != nullptr;
     }
 
+    // Writes the last grab as a PNG file.
+    bool SavePng(const std::string& path, int w, int h) const {
+        cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        cairo_surface_flush(out);
+        unsigned char* data = cairo_image_surface_get_data(out);
+        const int stride = cairo_image_surface_get_stride(out);
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = At(x0_ + x, y0_ + y);
+                row[x] = static_cast<uint32_t>(c.r << 16 | c.g << 8 | c.b);
+            }
+        }
+        cairo_surface_mark_dirty(out);
+        const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(out);
+        return ok;
+    }
+
     // The colour at root coordinates inside the last grabbed rectangle.
     Rgb At(int x, int y) const {
         const unsigned long p = XGetPixel(image_, x - x0_, y - y0_);
@@ -359,7 +389,7 @@ bool Close(const Rgb& a, const Rgb& b, int tolerance) {
 
 bool Matches(const Check& c, const Rgb& seen, int tolerance) {
     if (c.non_black) return seen.r > tolerance || seen.g > tolerance || seen.b > tolerance;
-    return Close(seen, c.colour, tolerance);
+    return Close(seen, c.colour, tolerance) != c.differs;
 }
 
 struct Box {
@@ -381,9 +411,15 @@ Box CheckBox(const Check& c, const Goal& g, int screen_w, int screen_h) {
 
 // The lowest fraction of matching samples among the goal's checks, read
 // in one grab of their joint bounding box; -1 when nothing could be read.
-double Evaluate(const Goal& g, Grabber& grabber, int screen_w, int screen_h, int tolerance) {
+double Evaluate(const Goal& g, Grabber& grabber, int screen_w, int screen_h, int tolerance,
+                bool whole_screen = false) {
     std::vector<Box> boxes;
     int x0 = screen_w, y0 = screen_h, x1 = 0, y1 = 0;
+    if (whole_screen) {
+        x0 = y0 = 0;
+        x1 = screen_w;
+        y1 = screen_h;
+    }
     for (const Check& c : g.checks) {
         const Box b = CheckBox(c, g, screen_w, screen_h);
         if (b.w == 0 || b.h == 0) return 0;  // off screen: not shown
@@ -435,9 +471,10 @@ bool ReadSinceFile(const std::string& path, int64_t* since, int64_t give_up_ns) 
 int Usage() {
     fprintf(stderr,
             "usage: wait-for-pixels [--since NS | --since-file FILE] [--timeout MS] "
-            "[--interval MS] [--tolerance N] [--geometry] GOAL [--then GOAL]...\n"
+            "[--interval MS] [--tolerance N] [--geometry] [--save FILE] GOAL [--then GOAL]...\n"
             "  GOAL: [--name TITLE | --class CLASS] CHECK...\n"
-            "  CHECK: X,Y=RRGGBB | X,Y,W,H=RRGGBB:F | X,Y,W,H=nonblack:F | window=RRGGBB:F\n");
+            "  CHECK: X,Y=RRGGBB | X,Y,W,H=RRGGBB:F | X,Y,W,H=nonblack:F | window=RRGGBB:F\n"
+            "         (!= in place of = for the samples that are not that colour)\n");
     return 2;
 }
 
@@ -450,6 +487,7 @@ int main(int argc, char** argv) {
     double interval_ms = 2;
     int tolerance = 8;
     bool geometry = false;
+    std::string save_path;
     std::vector<Goal> goals(1);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -466,6 +504,8 @@ int main(int argc, char** argv) {
             tolerance = atoi(argv[++i]);
         } else if (arg == "--geometry") {
             geometry = true;
+        } else if (arg == "--save" && has_value) {
+            save_path = argv[++i];
         } else if (arg == "--name" && has_value) {
             goals.back().name = argv[++i];
         } else if (arg == "--class" && has_value) {
@@ -527,9 +567,13 @@ int main(int argc, char** argv) {
             // The pixels are read right after this instant: it is when the
             // goal was seen, however long the other goals of the poll take.
             const int64_t seen = NowNs();
-            const double fraction = Evaluate(g, *grabber, screen_w, screen_h, tolerance);
+            const bool save = !save_path.empty() && &g == &goals.back();
+            const double fraction = Evaluate(g, *grabber, screen_w, screen_h, tolerance, save);
             g.best = std::max(g.best, fraction);
             if (fraction >= 1.0) {
+                if (save && !grabber->SavePng(save_path, screen_w, screen_h)) {
+                    fprintf(stderr, "wait-for-pixels: cannot write %s\n", save_path.c_str());
+                }
                 g.met = true;
                 g.met_ms = (seen - since) / 1e6;
                 --open_goals;
