@@ -4,14 +4,14 @@
 set -eu
 
 PACKAGES="
-build-essential cmake pkg-config git
+build-essential cmake pkg-config git ccache
 zlib1g-dev libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev
 libgtk-3-dev libwebkit2gtk-4.1-dev libx11-dev libxext-dev libxtst-dev libglib2.0-dev libglib2.0-bin
 libcairo2-dev libpango1.0-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
 xvfb xauth xdotool x11-utils imagemagick openbox trayer xcompmgr
-fonts-noto-cjk fonts-liberation2
+fonts-noto-cjk fonts-liberation2 fonts-dejavu-core
 curl unzip zip file time python3 desktop-file-utils dpkg-dev lintian
 dbus-x11 gvfs zenity
 "

@@ -7,7 +7,13 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 BUILD=build-test
-cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVOSTRA_SANITIZE=ON >/dev/null
+# Compiled objects are kept by ccache between runs (in ~/.cache/ccache), so
+# a fresh clone on a machine that ran the tests before builds in a fraction
+# of the time; paths below the checkout are taken relative to it, so a
+# clone elsewhere finds them too.
+export CCACHE_BASEDIR="$(pwd)" CCACHE_NOHASHDIR=true
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Debug -DVOSTRA_SANITIZE=ON \
+    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
 cmake --build "$BUILD" -j"$(nproc)"
 
 # With no session bus, GLib would start one per test program (X11
