@@ -20,8 +20,11 @@ cmake --build "$BUILD" -j"$(nproc)"
 # autolaunch), left running after the tests; there is nothing to talk to.
 export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
 
+# One test more than the cores: the window tests spend much of their time
+# waiting on their X servers and their pages.
+JOBS=$(($(nproc) + 1))
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1600x900x24 -nolisten tcp" \
-        ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
+        ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" "$@"
 fi
-exec ctest --test-dir "$BUILD" --output-on-failure -j"$(nproc)" "$@"
+exec ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" "$@"
