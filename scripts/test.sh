@@ -23,8 +23,9 @@ export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-disabled:}"
 # One test more than the cores: the window tests spend much of their time
 # waiting on their X servers and their pages.
 JOBS=$(($(nproc) + 1))
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1600x900x24 -nolisten tcp" \
-        ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" "$@"
-fi
-exec ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" "$@"
+# The tests that want some display (the window tests start servers of
+# their own) get one, ended with this script.
+. ./scripts/lib.sh
+vostra_trap
+[ -n "${DISPLAY:-}" ] || vostra_start_xvfb -screen 0 1600x900x24
+ctest --test-dir "$BUILD" --output-on-failure -j"$JOBS" "$@"
