@@ -49,7 +49,7 @@ CGameWndDlg::~CGameWndDlg() {
 
 int CGameWndDlg::Run() {
     if (!ui::InitUiToolkit()) {
-        fprintf(stderr, "vostra-launcher: cannot show the game window: no display\n");
+        fprintf(stderr, "vostra-launcher: cannot show the game window: %s\n", ui::NoDisplayText().c_str());
         return 1;
     }
     g_toolkitErrorHandler = XSetErrorHandler(IgnoreVanishedWindows);

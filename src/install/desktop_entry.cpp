@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "app/program_class.h"
 #include "platform/file_replace.h"
 
 namespace vostra {
@@ -55,6 +56,7 @@ std::string FormatDesktopEntry(const std::string& name, const std::string& targe
     text += "Exec=" + DesktopExecValue(target, arguments) + "\n";
     if (!icon.empty()) text += "Icon=" + EscapeString(icon) + "\n";
     text += "Terminal=false\n";
+    text += std::string("StartupWMClass=") + kProgramClass + "\n";
     return text;
 }
 

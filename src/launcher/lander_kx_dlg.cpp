@@ -64,7 +64,7 @@ CLander_KxDlg::~CLander_KxDlg() {
 
 int CLander_KxDlg::DoModal() {
     if (!ui::InitUiToolkit()) {
-        fprintf(stderr, "vostra-launcher: cannot show the login window: no display\n");
+        fprintf(stderr, "vostra-launcher: cannot show the login window: %s\n", ui::NoDisplayText().c_str());
         return -1;
     }
     if (!OnInitDialog()) return -1;

@@ -1,30 +1,12 @@
 #include "launcher/tray_icon.h"
 
-#include "platform/resources.h"
+#include "ui/launcher_icon.h"
 
 namespace vostra {
 namespace {
 
-constexpr char kTrayIconResource[] = "/res/icon/273.png";
 // The menu's left edge, this far left of the pointer.
 constexpr int kMenuLeftOfPointer = 130;
-
-GdkPixbuf* LoadTrayPicture() {
-    const auto bytes = LoadResourceByPath(kTrayIconResource);
-    if (!bytes) return nullptr;
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-    GdkPixbuf* pixbuf = nullptr;
-    if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes->data()),
-                                bytes->size(), nullptr) &&
-        gdk_pixbuf_loader_close(loader, nullptr)) {
-        pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
-        if (pixbuf != nullptr) g_object_ref(pixbuf);
-    } else {
-        gdk_pixbuf_loader_close(loader, nullptr);
-    }
-    g_object_unref(loader);
-    return pixbuf;
-}
 
 struct MenuRun {
     GtkWidget* menu = nullptr;
@@ -58,7 +40,7 @@ void TrayIcon::Add(const std::string& tip, ClickHandler on_left_press,
     m_onLeftPress = std::move(on_left_press);
     m_onRightRelease = std::move(on_right_release);
     G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    GdkPixbuf* picture = LoadTrayPicture();
+    GdkPixbuf* picture = ui::LoadLauncherIcon();
     m_pIcon = picture != nullptr ? gtk_status_icon_new_from_pixbuf(picture)
                                  : gtk_status_icon_new_from_icon_name("applications-games");
     if (picture != nullptr) g_object_unref(picture);

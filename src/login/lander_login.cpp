@@ -33,7 +33,7 @@ CLanderLogin::~CLanderLogin() { DestroyWindow(); }
 
 int CLanderLogin::DoModal() {
     if (!ui::InitUiToolkit()) {
-        fprintf(stderr, "vostra-launcher: cannot show the login window: no display\n");
+        fprintf(stderr, "vostra-launcher: cannot show the login window: %s\n", ui::NoDisplayText().c_str());
         return -1;
     }
     m_nResult = 0;

@@ -57,8 +57,8 @@ void CCustomMessageBox::OnInitDialog() {
 
 int CCustomMessageBox::DoModal() {
     if (!InitUiToolkit()) {
-        fprintf(stderr, "vostra: cannot show the question \"%s\": no display\n",
-                m_strTitle.c_str());
+        fprintf(stderr, "vostra: cannot show the question \"%s\": %s\n", m_strTitle.c_str(),
+                NoDisplayText().c_str());
         return kDoModalFailed;
     }
     DestroyWindow();

@@ -1,12 +1,36 @@
 #include "ui/dialog_base.h"
 
+#include <cstdlib>
+
+#include "app/program_class.h"
 #include "ui/free_size_fixed.h"
+#include "ui/launcher_icon.h"
 
 namespace vostra::ui {
 
 bool InitUiToolkit() {
     if (gdk_display_get_default() != nullptr) return true;
-    return gtk_init_check(nullptr, nullptr) != FALSE;
+    // Every window is an X window, on XWayland under a Wayland session: the
+    // game window is reparented into the frame, the windows are shaped and
+    // the two processes talk through X messages.
+    gdk_set_allowed_backends("x11");
+    g_set_prgname(kProgramClass);
+    if (!gtk_init_check(nullptr, nullptr)) return false;
+    // After the toolkit's start, which sets a capitalised class of its own.
+    gdk_set_program_class(kProgramClass);
+    if (GdkPixbuf* icon = LoadLauncherIcon()) {
+        gtk_window_set_default_icon(icon);
+        g_object_unref(icon);
+    }
+    return true;
+}
+
+std::string NoDisplayText() {
+    const char* wayland = getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && *wayland != '\0') {
+        return "no display (this Wayland session runs no X server; the launcher's windows need XWayland)";
+    }
+    return "no display";
 }
 
 namespace {

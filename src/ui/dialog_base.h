@@ -3,12 +3,19 @@
 
 #include <gtk/gtk.h>
 
+#include <string>
+
 #include "ui/drawing.h"
 
 namespace vostra::ui {
 
-// Opens the display for GTK once per process; false when there is none.
+// Opens the display for GTK once per process, X11 only, with the
+// launcher's program class and icon; false when there is none.
 bool InitUiToolkit();
+
+// Why no window can show ("no display", and under a Wayland session
+// without XWayland what is missing), for the line said before giving up.
+std::string NoDisplayText();
 
 // An undecorated, fixed-size, app-painted top-level window holding a
 // GtkFixed for its controls (returned through `fixed`).

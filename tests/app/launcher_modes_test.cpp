@@ -2,6 +2,8 @@
 // and checks the mode it takes, the handoff's log lines, the replaced file
 // and the exit codes.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -110,6 +112,23 @@ TEST_F(LauncherModes, UninstallStageOneNeedsAnAnswer) {
         EXPECT_NE(r.err.find("the uninstall question could not be shown"), std::string::npos) << r.err;
     }
     EXPECT_FALSE(std::filesystem::exists(DataHome() + "/cache"));
+}
+
+// A Wayland session with no X server: the launcher, which needs X windows,
+// says what is missing in one line and ends with a failure.
+TEST_F(LauncherModes, WaylandSessionWithoutXWaylandIsNamedAndEndsTheLauncher) {
+    // No leak check here: GDK keeps 16 bytes of its own search for a display
+    // when a Wayland one is named; the other modes' runs check ours.
+    const ChildResult r =
+        RunChild(VOSTRA_LAUNCHER_BIN, {VOSTRA_LAUNCHER_BIN},
+                 {"LANG=C", "DISPLAY=", "WAYLAND_DISPLAY=wayland-vostra-test", "ASAN_OPTIONS=detect_leaks=0"});
+    EXPECT_EQ(r.exit_code, kNoDisplay);
+    EXPECT_NE(r.err.find(std::string(kNoLoginWindow) + " (this Wayland session runs no X server; "
+                                                       "the launcher's windows need XWayland)\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("CRITICAL"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST_F(LauncherModes, BareHandoffOptionStartsTheNormalLauncherWithoutLogging) {

@@ -55,6 +55,9 @@ TEST_F(DesktopEntryTest, StartEntryIsValidExecutableAndNamedAfterTheLink) {
     EXPECT_NE(text.find("Name=Orbix网《Vostra》\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Exec=\"" + target_ + "\" 1\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("Icon="), std::string::npos) << "no icon file, no Icon key";
+    // Docks group the launcher's windows (this class whatever the file is
+    // called) with the entry.
+    EXPECT_NE(text.find("StartupWMClass=vostra-launcher\n"), std::string::npos) << text;
     EXPECT_EQ(ModeOf(path), 0755u);
     EXPECT_EQ(Validate(path), "");
 }

@@ -24,6 +24,7 @@
 
 // Last: Xlib defines macros (None, Bool, ...) that clash with the above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
 namespace vostra::test {

@@ -216,6 +216,36 @@ TEST_F(LoginWindow, ExitQuestionDeclinedKeepsTheLoginAcceptedEndsIt) {
     EXPECT_TRUE(test::WaitForNoDescendants(server_.pid(), 5000).empty()) << "processes left behind";
 }
 
+// Started under another file name (a client whose hand-over copy failed
+// runs as the download): its windows still carry the launcher's class and
+// icon, so the desktop groups them with the launcher's entry.
+TEST_F(LoginWindow, WindowsCarryTheLaunchersClassAndIconWhateverTheFileName) {
+    const std::string renamed = Root() + "/kxvstrtmp.exe";
+    fs::copy_file(VOSTRA_LAUNCHER_BIN, renamed);
+    fs::permissions(renamed, fs::perms::owner_all);
+    StartServer();
+    StartLauncher(renamed);
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    for (const unsigned long xid : {login_, popup_}) {
+        XClassHint hint{};
+        ASSERT_NE(XGetClassHint(d, xid, &hint), 0);
+        EXPECT_STREQ(hint.res_name, "vostra-launcher");
+        EXPECT_STREQ(hint.res_class, "vostra-launcher");
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, xid, XInternAtom(d, "_NET_WM_ICON", False), 0, 2, False, AnyPropertyType,
+                           &type, &format, &count, &after, &data);
+        EXPECT_EQ(count, 2u) << "no icon on window " << xid;
+        if (data != nullptr) XFree(data);
+    }
+    XCloseDisplay(d);
+}
+
 TEST_F(LoginWindow, TransparentPixelsLetThePointerThrough) {
     StartServer();
     StartLauncher();
