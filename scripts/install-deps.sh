@@ -11,6 +11,7 @@ libcairo2-dev libpango1.0-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 clang libclang-rt-14-dev
 xvfb xauth xdotool x11-utils imagemagick openbox trayer xcompmgr
+sway xwayland grim
 fonts-noto-cjk fonts-liberation2 fonts-dejavu-core
 curl unzip zip file time python3 desktop-file-utils dpkg-dev lintian
 dbus-x11 gvfs zenity
