@@ -69,15 +69,14 @@ vostra_trap() {
 }
 
 # vostra_wait_until SECONDS WHAT COMMAND...: runs COMMAND until it succeeds;
-# after SECONDS says "timed out waiting for WHAT" and fails.
+# once SECONDS have passed (however long each try takes) says "timed out
+# waiting for WHAT" and fails.
 vostra_wait_until() {
-    _v_limit=$(($1 * 20))
+    _v_deadline=$(($(date +%s) + $1))
     _v_what=$2
     shift 2
-    _v_i=0
     until "$@"; do
-        _v_i=$((_v_i + 1))
-        if [ $_v_i -ge $_v_limit ]; then
+        if [ "$(date +%s)" -ge "$_v_deadline" ]; then
             vostra_say "timed out waiting for $_v_what"
             return 1
         fi
