@@ -11,6 +11,9 @@ constexpr int kCloseOffset = 28, kMinimizeOffset = 86;
 constexpr int kFullScreenOffset = 192, kNewServerOffset = 531;
 constexpr int kBossKeyOffset = 294, kRefreshOffset = 467, kClearCacheOffset = 384;
 
+// The game window (a popup titled "Vostra") inside the frame.
+inline unsigned long GameWindowId() { return FindWindowByTitle("Vostra", 20000); }
+
 class Frame : public LoginWindow {
 protected:
     // The demo server, the launcher, a login, and the frame that follows
@@ -21,7 +24,18 @@ protected:
         StartLauncher();
         if (HasFatalFailure()) return 0;
         const unsigned long frame = LogInToTheFrame();
-        if (frame != 0 && with_game && !WaitForScreenColour(100, 80, kGameMarker)) {
+        if (frame == 0) return 0;
+        // The hand-over is over once the game window sits in the frame
+        // below its strip; only then do the tests click the frame.
+        const unsigned long game = GameWindowId();
+        const bool placed = game != 0 && WaitUntil(
+                                              [frame, game] {
+                                                  const Box f = RectOf(frame), g = RectOf(game);
+                                                  return g.x == f.x && g.y == f.y + 30 && g.width == f.width;
+                                              },
+                                              20000, "the game window in its place in the frame");
+        if (!placed) return 0;
+        if (with_game && !WaitForScreenColour(100, 80, kGameMarker)) {
             ADD_FAILURE() << "no game page in the frame";
             return 0;
         }
@@ -45,8 +59,5 @@ protected:
         EXPECT_TRUE(WaitGone(box));
     }
 };
-
-// The game window (a popup titled "Vostra") inside the frame.
-inline unsigned long GameWindowId() { return FindWindowByTitle("Vostra", 20000); }
 
 }  // namespace vostra::test
