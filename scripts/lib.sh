@@ -151,6 +151,20 @@ vostra_start_server() {
     vostra_wait_until 10 "$(basename "$1") to listen" vostra_server_said "$_v_out" && [ -n "$VOSTRA_SERVER_URL" ]
 }
 
+# vostra_check WHAT CONDITION: evaluates the condition (a shell expression),
+# says "ok: WHAT" or "FAILED: WHAT", and marks the script failed
+# (VOSTRA_FAILED=1) in the latter case; a test script goes on to its next
+# check and ends with "exit $VOSTRA_FAILED".
+VOSTRA_FAILED=0
+vostra_check() {
+    if eval "$2"; then
+        echo "ok: $1"
+    else
+        echo "FAILED: $1"
+        VOSTRA_FAILED=1
+    fi
+}
+
 # vostra_answers URL: whether something answers HTTP there.
 vostra_answers() { curl -s -o /dev/null --max-time 2 "$1"; }
 

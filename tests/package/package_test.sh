@@ -17,15 +17,6 @@ vostra_trap
 WORK=$(mktemp -d /tmp/vostra-package-test-XXXXXX)
 vostra_track_path "$WORK"
 
-FAILED=0
-check() {
-    if eval "$2"; then
-        echo "ok: $1"
-    else
-        echo "FAILED: $1"
-        FAILED=1
-    fi
-}
 
 "$ROOT/scripts/package.sh" "$BUILD" >"$WORK/package.out" 2>"$WORK/package.log" || {
     echo "FAILED: scripts/package.sh"
@@ -33,26 +24,26 @@ check() {
     exit 1
 }
 DEB=$(tail -n 1 "$WORK/package.out")
-check "package named vostra-launcher_<version>_amd64.deb" \
+vostra_check "package named vostra-launcher_<version>_amd64.deb" \
     "basename '$DEB' | grep -Eq '^vostra-launcher_[0-9.]+_amd64\.deb\$'"
 
 dpkg -x "$DEB" "$WORK/root"
 R="$WORK/root/usr"
 ENTRY="$R/share/applications/Orbix网/Vostra/Vostra.desktop"
-check "launcher in /usr/bin" "[ -x '$R/bin/vostra-launcher' ]"
-check "start entry at the per-user entry's desktop-file ID" "[ -f '$ENTRY' ]"
-check "start entry valid" "desktop-file-validate '$ENTRY'"
+vostra_check "launcher in /usr/bin" "[ -x '$R/bin/vostra-launcher' ]"
+vostra_check "start entry at the per-user entry's desktop-file ID" "[ -f '$ENTRY' ]"
+vostra_check "start entry valid" "desktop-file-validate '$ENTRY'"
 ICON=$(sed -n 's/^Icon=//p' "$ENTRY")
-check "icon named by the entry at 48 pixels" \
+vostra_check "icon named by the entry at 48 pixels" \
     "file '$R/share/icons/hicolor/48x48/apps/$ICON.png' | grep -q '48 x 48'"
-check "icon named by the entry at 256 pixels" \
+vostra_check "icon named by the entry at 256 pixels" \
     "file '$R/share/icons/hicolor/256x256/apps/$ICON.png' | grep -q '256 x 256'"
-check "copyright file" "[ -s '$R/share/doc/vostra-launcher/copyright' ]"
-check "changelog" "gzip -t '$R/share/doc/vostra-launcher/changelog.gz'"
-check "dependencies from the binary" "dpkg-deb -f '$DEB' Depends | grep -q 'libwebkit2gtk-4.1-0'"
-check "section lintian accepts for /usr/bin" "[ \"\$(dpkg-deb -f '$DEB' Section)\" != games ]"
+vostra_check "copyright file" "[ -s '$R/share/doc/vostra-launcher/copyright' ]"
+vostra_check "changelog" "gzip -t '$R/share/doc/vostra-launcher/changelog.gz'"
+vostra_check "dependencies from the binary" "dpkg-deb -f '$DEB' Depends | grep -q 'libwebkit2gtk-4.1-0'"
+vostra_check "section lintian accepts for /usr/bin" "[ \"\$(dpkg-deb -f '$DEB' Section)\" != games ]"
 lintian "$DEB" >"$WORK/lintian.txt" 2>&1 || true
-check "lintian reports no error" "! grep -q '^E:' '$WORK/lintian.txt'"
+vostra_check "lintian reports no error" "! grep -q '^E:' '$WORK/lintian.txt'"
 grep -E '^[EW]:' "$WORK/lintian.txt" || true
 
 # The first start of the unpacked binary, the operator out of reach.
@@ -72,12 +63,12 @@ installed() { cmp -s "$R/bin/vostra-launcher" "$INSTALLED/vostra-launcher"; }
 start=$(date +%s)
 vostra_wait_until 30 "the installed copy" installed || true
 took=$(($(date +%s) - start))
-check "per-user install within seconds (${took} s)" "[ $took -le 10 ]"
-check "installed copy" installed
-check "settings file unpacked" "[ -f '$INSTALLED/res/systemset.ini' ]"
-check "per-user start entry" "[ -f '$APPS/Vostra.desktop' ]"
-check "per-user uninstall entry" "[ -f '$APPS/卸载-Vostra.desktop' ]"
-check "launcher still runs (login window up)" "vostra_alive $LAUNCHER"
-[ $FAILED -eq 0 ] || tail -n 20 "$WORK/launcher.out"
+vostra_check "per-user install within seconds (${took} s)" "[ $took -le 10 ]"
+vostra_check "installed copy" installed
+vostra_check "settings file unpacked" "[ -f '$INSTALLED/res/systemset.ini' ]"
+vostra_check "per-user start entry" "[ -f '$APPS/Vostra.desktop' ]"
+vostra_check "per-user uninstall entry" "[ -f '$APPS/卸载-Vostra.desktop' ]"
+vostra_check "launcher still runs (login window up)" "vostra_alive $LAUNCHER"
+[ $VOSTRA_FAILED -eq 0 ] || tail -n 20 "$WORK/launcher.out"
 
-exit $FAILED
+exit $VOSTRA_FAILED

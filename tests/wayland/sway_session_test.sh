@@ -30,15 +30,6 @@ GAME_MARKER=0f1a12  # the demo game's background
 WORK=$(mktemp -d /tmp/vostra-sway-XXXXXX)
 vostra_track_path "$WORK"
 chmod 755 "$WORK"
-FAILED=0
-check() {
-    if eval "$2"; then
-        echo "ok: $1"
-    else
-        echo "FAILED: $1"
-        FAILED=1
-    fi
-}
 
 # as_player COMMAND...: the command as the player, in the session.
 as_player() {
@@ -110,14 +101,14 @@ frame_id() {
 frame_up() { FRAME=$(frame_id); [ -n "$FRAME" ]; }
 FRAME=""
 vostra_wait_until 60 "the frame with the game window inside it" frame_up || true
-check "the frame holds the game window (reparented on XWayland)" "[ -n '$FRAME' ]"
+vostra_check "the frame holds the game window (reparented on XWayland)" "[ -n '$FRAME' ]"
 
 # The game's pixels, as the compositor shows them.
 if [ -n "$FRAME" ]; then
     eval "$(as_player xdotool getwindowgeometry --shell "$FRAME")"
     game_on_screen() { screen_near $((X + 100)) $((Y + 80)) $GAME_MARKER; }
     vostra_wait_until 60 "the game page in the compositor's picture" game_on_screen || true
-    check "the game page on screen (grim)" game_on_screen
+    vostra_check "the game page on screen (grim)" game_on_screen
     cp "$WORK/shot.png" "$BUILD/sway-session.png" 2>/dev/null || true
 
     # The close button, then OK in the exit question.
@@ -134,10 +125,10 @@ if [ -n "$FRAME" ]; then
 fi
 launcher_gone() { ! vostra_alive "$LAUNCHER" && [ -z "$(vostra_marked_pids "$MARKER")" ]; }
 vostra_wait_until 20 "every launcher process to end" launcher_gone || true
-check "every launcher process ended after the exit question" launcher_gone
+vostra_check "every launcher process ended after the exit question" launcher_gone
 wait "$LAUNCHER" 2>/dev/null && status=0 || status=$?
-check "the launcher ended with status 0 (it was $status)" "[ $status -eq 0 ]"
-check "no GTK or GDK critical" "! grep -q CRITICAL '$WORK/launcher.err'"
+vostra_check "the launcher ended with status 0 (it was $status)" "[ $status -eq 0 ]"
+vostra_check "no GTK or GDK critical" "! grep -q CRITICAL '$WORK/launcher.err'"
 grep CRITICAL "$WORK/launcher.err" | head -n 5 || true
 vostra_end $SWAY_PID
 
@@ -148,9 +139,9 @@ as_player XDG_DATA_HOME="$WORK/home/.local/share" XDG_CACHE_HOME="$WORK/home/.ca
     XDG_CONFIG_HOME="$WORK/home/.config" VOSTRA_OPERATOR_URL="$VOSTRA_SERVER_URL" "$MARKER" \
     ASAN_OPTIONS=detect_leaks=0 DBUS_SESSION_BUS_ADDRESS=disabled: \
     timeout 30 "$WORK/bin/vostra-launcher" >"$WORK/nox.out" 2>"$WORK/nox.err" || status=$?
-check "without an X server the launcher fails (status $status)" "[ $status -ne 0 ] && [ $status -ne 124 ]"
-check "one line on standard error" "[ \"\$(wc -l <'$WORK/nox.err')\" -eq 1 ]"
-check "the line names XWayland" "grep -q XWayland '$WORK/nox.err'"
+vostra_check "without an X server the launcher fails (status $status)" "[ $status -ne 0 ] && [ $status -ne 124 ]"
+vostra_check "one line on standard error" "[ \"\$(wc -l <'$WORK/nox.err')\" -eq 1 ]"
+vostra_check "the line names XWayland" "grep -q XWayland '$WORK/nox.err'"
 cat "$WORK/nox.err"
-check "nothing left running" "[ -z \"\$(vostra_marked_pids '$MARKER')\" ]"
-exit $FAILED
+vostra_check "nothing left running" "[ -z \"\$(vostra_marked_pids '$MARKER')\" ]"
+exit $VOSTRA_FAILED
