@@ -24,6 +24,14 @@ namespace {
 constexpr guint kRefitDelayMs = 10;
 constexpr useconds_t kAfterCloseSleepUs = 50 * 1000;
 
+// The boss key on the session bus: a desktop's key binding runs "gdbus
+// call --session --dest example.orbix.Vostra --object-path
+// /example/orbix/Vostra --method example.orbix.Vostra.Launcher.BossKey".
+constexpr char kBossKeyBusName[] = "example.orbix.Vostra";
+constexpr char kBossKeyObjectPath[] = "/example/orbix/Vostra";
+constexpr char kBossKeyInterface[] = "example.orbix.Vostra.Launcher";
+constexpr char kBossKeyMethod[] = "BossKey";
+
 size_t IndexOf(int id) {
     for (size_t i = 0; i < kTitleButtons.size(); ++i) {
         if (kTitleButtons[i].id == id) return i;
@@ -52,6 +60,7 @@ CLander_KxDlg::CLander_KxDlg() = default;
 
 CLander_KxDlg::~CLander_KxDlg() {
     m_pCleaning.reset();  // stops a running walk, waits for its worker
+    m_pBossKeyCommand.reset();
     m_pHotKeys.reset();
     m_tray.Remove();
     m_refitTimer.Stop();
@@ -109,6 +118,9 @@ bool CLander_KxDlg::OnInitDialog() {
     m_pOverlay->Create(GTK_WINDOW(m_pWindow));
     m_pHotKeys = CreateGlobalHotKeys([this](int id) { OnHotKey(id); });
     m_hotKeys = RegisterHotKeys(*m_pHotKeys);
+    m_pBossKeyCommand = std::make_unique<platform::BusCommand>(
+        platform::BusCommandAddress{kBossKeyBusName, kBossKeyObjectPath, kBossKeyInterface, kBossKeyMethod},
+        [this] { OnHotKey(HOTKEY_BOSS); });
     m_signals.Connect(m_pWindow, "notify::is-active", G_CALLBACK(&CLander_KxDlg::OnActiveChanged), this);
     HoldActiveOnlyHotKeys(*m_pHotKeys, m_hotKeys, IsTopParentActive());
     SpawnGameWindow();

@@ -27,6 +27,7 @@
 #include "launcher/hot_key_registration.h"
 #include "launcher/title_strip_layout.h"
 #include "launcher/tray_icon.h"
+#include "platform/bus_command.h"
 #include "platform/global_hot_keys.h"
 #include "platform/window_messages.h"
 #include "ui/control_parent.h"
@@ -124,6 +125,9 @@ private:
     int m_nDragX = 0, m_nDragY = 0;
     std::unique_ptr<GlobalHotKeys> m_pHotKeys;
     LauncherHotKeys m_hotKeys;
+    // The boss key's D-Bus method, for desktops whose own key bindings are
+    // the only global keys (sway, Hyprland).
+    std::unique_ptr<platform::BusCommand> m_pBossKeyCommand;
     TrayIcon m_tray;
     std::unique_ptr<CCacheCleaning> m_pCleaning;
     ui::CModalLoop m_loop;

@@ -132,6 +132,36 @@ TEST_F(FrameKeys, BossKeyRestoresAFrameMinimisedByItsButton) {
     EXPECT_TRUE(WaitGone(frame)) << "after the restore the boss key toggles again";
 }
 
+// Where a desktop's own key bindings are the only global keys (sway,
+// Hyprland), the boss key is a D-Bus method that a binding calls: on a
+// private session bus, each call hides or shows the frame, whatever
+// program is in front.
+TEST_F(FrameKeys, BossKeyIsAMethodOnTheSessionBus) {
+    ChildProcess bus("/usr/bin/dbus-daemon",
+                     {"/usr/bin/dbus-daemon", "--session", "--nofork", "--print-address=1"});
+    const std::string address = bus.WaitLine("unix:", 10000);
+    ASSERT_FALSE(address.empty()) << "no private session bus: " << bus.Err();
+    launcher_env_ = {"DBUS_SESSION_BUS_ADDRESS=" + address};
+    const unsigned long frame = OpenFrame(true);
+    ASSERT_NE(frame, 0u);
+    KeyWitness other(1300, 700);
+    ASSERT_TRUE(other.Ok());
+    other.TakeFocus(WmRuns());
+    const auto call = [&address] {
+        return RunChild("/usr/bin/gdbus",
+                        {"gdbus", "call", "--session", "--dest", "example.orbix.Vostra", "--object-path",
+                         "/example/orbix/Vostra", "--method", "example.orbix.Vostra.Launcher.BossKey"},
+                        {"DBUS_SESSION_BUS_ADDRESS=" + address}, 5000)
+                   .exit_code == 0;
+    };
+    // The launcher takes its name as it reaches the bus: asked until then.
+    ASSERT_TRUE(WaitUntil(call, 10000, "the launcher's boss-key method on the bus"));
+    EXPECT_TRUE(WaitGone(frame)) << "the call left the frame on screen";
+    EXPECT_TRUE(call());
+    EXPECT_TRUE(WaitViewable(frame)) << "the second call did not bring the frame back";
+    EXPECT_TRUE(launcher_->Running());
+}
+
 // Keys come from the settings file: a combination with modifiers works,
 // the plain key it replaced is left to other programs, and a missing key
 // takes its shipped value.

@@ -109,7 +109,7 @@ protected:
     }
 
     void StartLauncher(const std::string& program = VOSTRA_LAUNCHER_BIN) {
-        launcher_ = test::StartLauncher(program, Home(), server_.url());
+        launcher_ = test::StartLauncher(program, Home(), server_.url(), launcher_env_);
         ASSERT_TRUE(launcher_->Started());
         login_ = FindWindowByTitle(kTitle, 30000);
         ASSERT_NE(login_, 0u) << "the login window never showed\n" << launcher_->Err();
@@ -245,6 +245,7 @@ protected:
     }
 
     DemoServerProcess server_;
+    std::vector<std::string> launcher_env_;  // on top of the bare environment
     std::unique_ptr<ChildProcess> launcher_;
     unsigned long login_ = 0;
     unsigned long popup_ = 0;
