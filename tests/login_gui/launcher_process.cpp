@@ -2,25 +2,24 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "support/wait_until.h"
 
 namespace vostra::test {
 namespace {
+
+// A walk over every process in /proc is costly: a pause of this length
+// between two.
+constexpr int kProcWalkPauseMs = 50;
 
 std::string EnvOr(const char* name, const char* fallback) {
     const char* v = getenv(name);
@@ -127,7 +126,7 @@ std::pair<pid_t, std::string> FindGameWindow() {
 
 std::pair<pid_t, std::string> WaitForGameWindow(int timeout_ms) {
     std::pair<pid_t, std::string> found{-1, ""};
-    WaitUntil([&found] { return (found = FindGameWindow()).first > 0; }, timeout_ms, "");
+    WaitUntil([&found] { return (found = FindGameWindow()).first > 0; }, timeout_ms, "", {}, kProcWalkPauseMs);
     return found;
 }
 
@@ -164,7 +163,7 @@ std::vector<pid_t> WaitForNoDescendants(const std::vector<pid_t>& keep, int time
             }
             return left.empty();
         },
-        timeout_ms, "");
+        timeout_ms, "", {}, kProcWalkPauseMs);
     return left;
 }
 

@@ -4,8 +4,6 @@
 #include "frame_fixture.h"
 
 #include <X11/Xatom.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>

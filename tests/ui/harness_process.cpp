@@ -1,9 +1,6 @@
 #include "harness_process.h"
 
 #include <X11/Xlib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +9,9 @@
 #include <vector>
 
 namespace vostra::test {
+
+// A walk over every window is costly: a pause of this length between two.
+constexpr int kTreeWalkPauseMs = 50;
 std::unique_ptr<ChildProcess> StartHarness(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {VOSTRA_UI_HARNESS_BIN};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -142,7 +142,7 @@ unsigned long FindWindowByProperty(const std::string& property, const std::strin
     Window found = 0;
     WaitUntil(
         [&] { return (found = FindWithProperty(d, DefaultRootWindow(d), property.c_str(), value)) != 0; },
-        timeout_ms, "");
+        timeout_ms, "", {}, kTreeWalkPauseMs);
     XSync(d, False);
     XSetErrorHandler(old);
     XCloseDisplay(d);
